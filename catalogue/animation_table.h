@@ -1,0 +1,35 @@
+// The course's 65 animations: a title and a sequence of steps each.
+#ifndef ZQ_ANM_CATALOGUE_ANIMATION_TABLE_H
+#define ZQ_ANM_CATALOGUE_ANIMATION_TABLE_H
+
+#include <cstdint>
+#include <span>
+
+namespace zq {
+
+// One record of an animation sequence. A sequence is: the background step
+// (step 0), the image steps, one loop step (x < 0: jump target in y, repeat
+// count in delay) and the end step (file "END").
+struct AnimStep {
+    const char* file;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t delay;
+};
+
+inline constexpr std::int32_t animation_count = 65;
+
+// The compiled course content, in position order.
+struct AnimationDefinition {
+    const char* title;
+    std::span<const AnimStep> steps;
+};
+extern const AnimationDefinition course_animations[animation_count];
+
+// Fills the module's animation table from course_animations and turns the
+// "D" at index 2 of every background file name into "E". Always answers 1.
+int install_animations();
+
+}  // namespace zq
+
+#endif

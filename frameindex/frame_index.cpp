@@ -1,0 +1,46 @@
+// DLLInitANM and DLLOpenFrame: loading the frame index and resolving names.
+#include <cstdio>
+
+#include "catalogue/animation_table.h"
+#include "frameindex/frame_name.h"
+#include "frameindex/index_reader.h"
+#include "frameindex/name_table.h"
+#include "interface/course_module.h"
+#include "interface/module_state.h"
+
+using namespace zq;
+using namespace zq::frameindex;
+
+extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
+    ModuleState& s = module_state;
+    if (s.name_table != nullptr) return 1;
+    if (indexPath == nullptr) return 0;
+
+    std::FILE* file = std::fopen(indexPath, "rb");
+    if (file == nullptr) return 0;
+    LoadedIndex index{};
+    const IndexReport report = read_index(read_from_stdio, file, &index);
+    std::fclose(file);
+    // A damaged or oversized file leaves the module exactly as it was, so the
+    // player may call again with a good file.
+    if (report.problem != IndexProblem::none) return 0;
+    if (!build_name_table(&index)) {
+        free_index(&index);
+        return 0;
+    }
+
+    s.entry_count = index.entry_count;
+    s.frame_names = index.names;
+    s.frame_values = index.values;
+    s.name_table = index.slots;
+    return install_animations();
+}
+
+extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char* frameName) {
+    const ModuleState& s = module_state;
+    if (s.name_table == nullptr || frameName == nullptr) return -1;
+    char working[max_frame_name_length + 1];
+    if (!rewrite_frame_name(frameName, working)) return -1;
+    const int entry = find_name(s.name_table, s.frame_names, working);
+    return entry < 0 ? -1 : s.frame_values[entry];
+}

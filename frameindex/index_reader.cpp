@@ -1,0 +1,141 @@
+#include "frameindex/index_reader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frameindex/index_format.h"
+#include "frameindex/name_table.h"
+
+namespace zq::frameindex {
+namespace {
+
+std::int16_t little_endian_16(const unsigned char* b) {
+    return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t little_endian_32(const unsigned char* b) {
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+// Unscrambles in place up to the first byte that is zero before it is
+// changed; the name then ends at the first byte that is, or became, zero.
+void unscramble(unsigned char* name) {
+    for (; *name != 0; ++name) *name ^= scramble_key;
+}
+
+char* copy_text(const char* text) {
+    const std::size_t size = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(size));
+    if (copy != nullptr) std::memcpy(copy, text, size);
+    return copy;
+}
+
+IndexReport fail(LoadedIndex* index, IndexProblem problem, int entry, long offset, int value = 0) {
+    free_index(index);
+    return IndexReport{problem, entry, offset, value};
+}
+
+}  // namespace
+
+std::size_t read_from_stdio(void* file, void* into, std::size_t count) {
+    return std::fread(into, 1, count, static_cast<std::FILE*>(file));
+}
+
+std::size_t read_from_memory(void* source, void* into, std::size_t count) {
+    auto* memory = static_cast<MemorySource*>(source);
+    const std::size_t left = memory->size - memory->position;
+    const std::size_t taken = count < left ? count : left;
+    if (taken != 0) std::memcpy(into, memory->data + memory->position, taken);
+    memory->position += taken;
+    return taken;
+}
+
+IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out) {
+    LoadedIndex index{};
+    long offset = 0;
+    unsigned char field[4];
+
+    // An empty file is an empty index; one that stops after one byte is cut.
+    const std::size_t got = read(source, field, entry_count_size);
+    if (got == 1) return fail(&index, IndexProblem::truncated_entry_count, -1, 0);
+    if (got == entry_count_size) index.entry_count = little_endian_16(field);
+    offset += static_cast<long>(got);
+
+    if (index.entry_count > max_entries) {
+        return fail(&index, IndexProblem::too_many_entries, -1, 0, index.entry_count);
+    }
+
+    const int entries = index.entry_count > 0 ? index.entry_count : 0;
+    const auto slots = static_cast<std::size_t>(entries) + 1;
+    index.names = static_cast<char**>(std::calloc(slots, sizeof(char*)));
+    index.values = static_cast<std::int32_t*>(std::calloc(slots, sizeof(std::int32_t)));
+    if (index.names == nullptr || index.values == nullptr) {
+        return fail(&index, IndexProblem::out_of_memory, -1, 0);
+    }
+
+    for (int i = 0; i < entries; ++i) {
+        if (read(source, field, name_length_size) != name_length_size) {
+            return fail(&index, IndexProblem::truncated_name_length, i, offset);
+        }
+        const int length = little_endian_16(field);
+        if (length < 0 || length > max_name_length) {
+            return fail(&index, IndexProblem::bad_name_length, i, offset, length);
+        }
+        offset += name_length_size;
+
+        unsigned char name[max_name_length + 1];
+        if (read(source, name, static_cast<std::size_t>(length)) != static_cast<std::size_t>(length)) {
+            return fail(&index, IndexProblem::truncated_name, i, offset, length);
+        }
+        name[length] = 0;
+        unscramble(name);
+        offset += length;
+
+        if (read(source, field, stored_value_size) != stored_value_size) {
+            return fail(&index, IndexProblem::truncated_value, i, offset);
+        }
+        offset += stored_value_size;
+
+        index.names[i] = copy_text(reinterpret_cast<const char*>(name));
+        if (index.names[i] == nullptr) return fail(&index, IndexProblem::out_of_memory, i, offset);
+        index.values[i] = frame_value_of(little_endian_32(field));
+    }
+
+    *out = index;
+    return IndexReport{};
+}
+
+bool build_name_table(LoadedIndex* index) {
+    index->slots = static_cast<std::int16_t*>(std::calloc(slot_count, sizeof(std::int16_t)));
+    if (index->slots == nullptr) return false;
+    for (int i = 0; i < index->entry_count; ++i) insert_name(index->slots, index->names[i], i);
+    return true;
+}
+
+void free_index(LoadedIndex* index) {
+    if (index->names != nullptr) {
+        for (int i = 0; i < index->entry_count; ++i) std::free(index->names[i]);
+    }
+    std::free(index->names);
+    std::free(index->values);
+    std::free(index->slots);
+    *index = LoadedIndex{};
+}
+
+const char* describe(IndexProblem problem) {
+    switch (problem) {
+        case IndexProblem::none: return "no problem";
+        case IndexProblem::truncated_entry_count: return "the file ends inside the entry count";
+        case IndexProblem::too_many_entries: return "the entry count is above 1024";
+        case IndexProblem::bad_name_length: return "the name length is outside 0 to 31";
+        case IndexProblem::truncated_name: return "the file ends inside the name";
+        case IndexProblem::truncated_name_length: return "the file ends inside the name length";
+        case IndexProblem::truncated_value: return "the file ends inside the stored value";
+        case IndexProblem::out_of_memory: return "out of memory";
+    }
+    return "unknown problem";
+}
+
+}  // namespace zq::frameindex

@@ -1,0 +1,63 @@
+// Reading a frame index file into memory, the same way for the module and for
+// the tools that check index files.
+#ifndef ZQ_ANM_FRAMEINDEX_INDEX_READER_H
+#define ZQ_ANM_FRAMEINDEX_INDEX_READER_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zq::frameindex {
+
+struct LoadedIndex {
+    std::int16_t entry_count = 0;        // as stored; 0 or less loads no entry
+    char** names = nullptr;              // entry count + 1 heap texts, last null
+    std::int32_t* values = nullptr;      // entry count + 1 frame values, last 0
+    std::int16_t* slots = nullptr;       // the name table, once built
+};
+
+enum class IndexProblem {
+    none,
+    truncated_entry_count,  // the file ends inside the entry count
+    too_many_entries,       // the entry count is above 1024
+    bad_name_length,        // a name length below 0 or above 31
+    truncated_name_length,  // the file ends inside a name length
+    truncated_name,         // the file ends inside a name
+    truncated_value,        // the file ends inside a stored value
+    out_of_memory,
+};
+
+struct IndexReport {
+    IndexProblem problem = IndexProblem::none;
+    int entry = -1;           // entry number where the problem lies, -1 for the count
+    long offset = 0;          // byte offset of the field that is wrong or cut short
+    int value = 0;            // the entry count or name length that was refused
+};
+
+// Reads up to `count` bytes into `into` and says how many it read.
+using ReadBytes = std::size_t (*)(void* source, void* into, std::size_t count);
+
+std::size_t read_from_stdio(void* file, void* into, std::size_t count);
+
+struct MemorySource {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t position;
+};
+std::size_t read_from_memory(void* source, void* into, std::size_t count);
+
+// Reads the entry count and every entry. On any problem nothing is kept:
+// *out is left empty and the report says what was wrong and where.
+IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out);
+
+// Inserts every entry in file order. An entry whose probe walk finds no free
+// slot stays out of the table and cannot be found. False: out of memory.
+bool build_name_table(LoadedIndex* index);
+
+void free_index(LoadedIndex* index);
+
+// One line of English describing a problem, without its place.
+const char* describe(IndexProblem problem);
+
+}  // namespace zq::frameindex
+
+#endif

@@ -1,0 +1,86 @@
+/*
+ * zq_anm: course module of the basic hydraulics course (Spanish edition).
+ *
+ * The host player loads the module, calls DLLInitANM once with the path of
+ * the frame index file, and then asks the catalogue and frame questions below
+ * from one thread, in any order.
+ *
+ * Texts are single-byte Windows Latin-1 (code page 1252), NUL-terminated.
+ * Every text pointer handed out points into the module's own storage; it stays
+ * valid while the module is loaded and must be neither changed nor freed.
+ *
+ * Results: the 1/0 functions answer 1 when something was delivered, 0 for
+ * none, end of a run, or a bad argument; DLLOpenFrame and DLLGetContextHelp
+ * answer -1 for "not found". Nothing is ever printed or logged.
+ */
+#ifndef ZQ_ANM_COURSE_MODULE_H
+#define ZQ_ANM_COURSE_MODULE_H
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define ZQ_ANM_CALL __cdecl
+#else
+#define ZQ_ANM_CALL
+#endif
+
+/* On Windows the export list comes from zq_anm.def; elsewhere the six entry
+ * points are the only symbols the shared library makes visible. */
+#if !defined(_WIN32) && defined(__GNUC__)
+#define ZQ_ANM_API __attribute__((visibility("default")))
+#else
+#define ZQ_ANM_API
+#endif
+
+/* Catalogue kind codes, as DLLGetNextTPC reports them. */
+#define KIND_ANIMATION 1
+#define KIND_TOPIC_PAGE 2
+#define KIND_EXAMPLE_PAGE 3
+#define KIND_CHAPTER_VIDEO 4
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Loads the frame index file once and installs the 65 animations.
+ * 1: ready (also when it already was; the path is then not looked at).
+ * 0: the file cannot be opened, is damaged, or lists more than 1024 entries;
+ *    the module stays not loaded and a later call may try another file. */
+ZQ_ANM_API int ZQ_ANM_CALL DLLInitANM(const char* indexPath);
+
+/* Frame value for a frame name (at most 63 characters), or -1 when the name,
+ * after the module's name rewriting, is not in the index. -1 also before a
+ * successful DLLInitANM. The caller's text is never changed. */
+ZQ_ANM_API int ZQ_ANM_CALL DLLOpenFrame(const char* frameName);
+
+/* Title and file of one entry: kind 1 animation (0..64, needs DLLInitANM),
+ * 2 topic page (0..148), 3 example page (0..46). 1 when both outputs were set;
+ * 0 otherwise, with both outputs untouched. */
+ZQ_ANM_API int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title,
+                                       const char** file);
+
+/* Steps through a page run (kind 2 or 3: the pages of the topic that starts
+ * at index) or through an animation (any other kind), one item per call.
+ * Start with *cursor = 0 and call until the result is 0. On entry *title is
+ * set to null and *x, *y, *delay to 0; *file is only written on delivery.
+ * Animations share one loop counter: play one animation at a time. */
+ZQ_ANM_API int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const char** title,
+                                     const char** file, int* x, int* y, int* delay);
+
+/* Lists the entries of a topic group (0..4) one hit per call: first call with
+ * continueSearch 0, then non-zero until the result is 0. For any other group
+ * value the title argument is itself the address of the caller's list of
+ * topic numbers (32-bit ints ended by a negative one), passed as
+ * (const char**)list; each hit's title is stored there, over the list's first
+ * element. A search started with continueSearch 0 keeps its own copy of the
+ * list, so its continuing calls see the list as it was passed. */
+ZQ_ANM_API int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, const char** title,
+                                         const char** file, int* kind, int* index);
+
+/* Help context number for a title key such as "4.1", "107.3" or "5.3a",
+ * or -1 when none matches (also for keys over 15 characters and null). */
+ZQ_ANM_API int ZQ_ANM_CALL DLLGetContextHelp(const char* helpKey);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZQ_ANM_COURSE_MODULE_H */

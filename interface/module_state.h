@@ -1,0 +1,49 @@
+// Everything the module keeps between calls. The host player calls from one
+// thread, so nothing here is locked; nothing is freed before the process ends.
+#ifndef ZQ_ANM_INTERFACE_MODULE_STATE_H
+#define ZQ_ANM_INTERFACE_MODULE_STATE_H
+
+#include <cstdint>
+
+#include "catalogue/animation_table.h"
+
+namespace zq {
+
+inline constexpr int caller_list_capacity = 256;
+
+struct ModuleState {
+    // Frame index, as loaded by DLLInitANM. A name table marks the module as
+    // initialised; until then the other three are empty too.
+    std::int16_t entry_count = 0;
+    char** frame_names = nullptr;
+    std::int32_t* frame_values = nullptr;
+    std::int16_t* name_table = nullptr;
+
+    // Installed animations: empty until the animation set-up runs.
+    const char* animation_titles[animation_count] = {};
+    const AnimStep* animation_sequences[animation_count] = {};
+
+    // Repetitions left in the animation being stepped; -1 when none is.
+    std::int32_t loop_counter = -1;
+
+    // Topic search: index of the next entry to test in each table.
+    std::int32_t topic_page_cursor = 0;
+    std::int32_t animation_cursor = 0;
+    std::int32_t example_chapter_cursor = 0;
+
+    // The caller's topic list of the current caller-list search, copied when
+    // the search started so that titles stored over the caller's own list do
+    // not change what the search looks for. Active while has_caller_list.
+    bool has_caller_list = false;
+    std::int32_t caller_list[caller_list_capacity + 1] = {};
+};
+
+extern constinit ModuleState module_state;
+
+// Puts the module back to its state at load, freeing what DLLInitANM took.
+// For tests only: the module never calls it and does not export it.
+void reset_module_state();
+
+}  // namespace zq
+
+#endif

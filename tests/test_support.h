@@ -1,0 +1,54 @@
+// Helpers shared by the behaviour tests: a fresh module per test and index
+// files in a temporary folder.
+#ifndef ZQ_ANM_TESTS_TEST_SUPPORT_H
+#define ZQ_ANM_TESTS_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frameindex/index_writer.h"
+#include "interface/course_module.h"
+#include "interface/module_state.h"
+
+namespace zq::test {
+
+inline std::filesystem::path scratch_folder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto folder = std::filesystem::temp_directory_path() / "zq_anm_tests" /
+                  (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string write_file(const std::string& file_name, const std::vector<unsigned char>& bytes) {
+    const auto path = scratch_folder() / file_name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+inline std::string write_index(const std::vector<frameindex::IndexEntry>& entries,
+                               const std::string& file_name = "frames.idx") {
+    return write_file(file_name, frameindex::encode_index(entries));
+}
+
+// Every test starts from the module as it is right after loading.
+class FreshModule : public ::testing::Test {
+protected:
+    void SetUp() override { reset_module_state(); }
+    void TearDown() override { reset_module_state(); }
+
+    // Initialises the module with an index holding one entry.
+    static void init_module() {
+        const auto path = write_index({{"M\\KAP01.AVI", 1}}, "init.idx");
+        ASSERT_EQ(DLLInitANM(path.c_str()), 1);
+    }
+};
+
+}  // namespace zq::test
+
+#endif
