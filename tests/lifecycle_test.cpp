@@ -53,7 +53,7 @@ TEST_F(Lifecycle, EmptyAndNonPositiveCountsLoadAnEmptyIndex) {
 
 TEST_F(Lifecycle, ExactlyTheEntryLimitLoads) {
     std::vector<frameindex::IndexEntry> entries;
-    for (int i = 0; i < frameindex::max_entries; ++i) entries.push_back({"F" + std::to_string(i), i});
+    for (int i = 0; i < frameindex::max_entries; ++i) entries.push_back({std::string("F").append(std::to_string(i)), i});
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
     EXPECT_EQ(module_state.entry_count, 1024);
     EXPECT_EQ(DLLOpenFrame("F0"), 0);
@@ -79,7 +79,7 @@ TEST_F(Lifecycle, DamagedFilesAreRefusedAndLeaveTheModuleUnloaded) {
         {"one byte", {0x01}},
         {"count 1025", with([](auto& r) {
              append_16(r, 1025);
-             for (int i = 0; i < 1025; ++i) append_entry(r, "N" + std::to_string(i), i);
+             for (int i = 0; i < 1025; ++i) append_entry(r, std::string("N").append(std::to_string(i)), i);
          })},
         {"count 32767", with([](auto& r) { append_16(r, 32767); })},
         {"name length -1", with([](auto& r) {

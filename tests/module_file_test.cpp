@@ -23,47 +23,47 @@ std::string write_sample_index() {
     return path.string();
 }
 
-// The same checks run on whatever table of entry points the loader gave.
-void check_exports(const host::ModuleExports& api, const std::string& index_path) {
-    ASSERT_TRUE(api.complete());
-    const char* title = "untouched";
-    const char* file = "untouched";
-    EXPECT_EQ(api.open_frame("M\\CHAP07.AVI"), -1);  // not initialised yet
-    EXPECT_EQ(api.get_title(KIND_ANIMATION, 0, &title, &file), 0);
-    EXPECT_STREQ(title, "untouched");
-    ASSERT_EQ(api.init_anm(index_path.c_str()), 1);
-    EXPECT_EQ(api.init_anm("ignored once loaded"), 1);
+// The module keeps what DLLInitANM allocated until the process ends, as the
+// player expects; so the module stays loaded for the whole test program.
+const host::ModuleFile& module_file() {
+    static const auto* module = new host::ModuleFile(host::default_module_path());
+    return *module;
+}
+
+void check_answers(const host::ModuleExports& api) {
     EXPECT_EQ(api.open_frame("M\\CHAP07.AVI"), 700);
     EXPECT_EQ(api.open_frame("Q3E001.CMP"), 1);
     EXPECT_EQ(api.open_frame("MISSING"), -1);
 }
 
-TEST(ModuleFile, LoadsAndAnswersByName) {
-    host::ModuleFile module(host::default_module_path());
-    ASSERT_TRUE(module.loaded()) << host::ModuleFile::last_error();
-    check_exports(module.by_name(), write_sample_index());
-}
+TEST(ModuleFile, AnswersByNameAndByOrdinal) {
+    ASSERT_TRUE(module_file().loaded()) << host::ModuleFile::last_error();
+    const host::ModuleExports api = module_file().by_name();
+    ASSERT_TRUE(api.complete());
+
+    const char* title = "untouched";
+    const char* file = "untouched";
+    EXPECT_EQ(api.open_frame("M\\CHAP07.AVI"), -1);  // not initialised yet
+    EXPECT_EQ(api.get_title(KIND_ANIMATION, 0, &title, &file), 0);
+    EXPECT_STREQ(title, "untouched");
+    ASSERT_EQ(api.init_anm(write_sample_index().c_str()), 1);
+    EXPECT_EQ(api.init_anm("ignored once loaded"), 1);
+    check_answers(api);
 
 #ifdef _WIN32
-TEST(ModuleFile, OrdinalsNameTheSameFunctions) {
-    host::ModuleFile module(host::default_module_path());
-    ASSERT_TRUE(module.loaded()) << host::ModuleFile::last_error();
-    const host::ModuleExports by_name = module.by_name();
-    const host::ModuleExports by_ordinal = module.by_ordinal();
-    EXPECT_EQ(by_name.get_anm, by_ordinal.get_anm);
-    EXPECT_EQ(by_name.get_context_help, by_ordinal.get_context_help);
-    EXPECT_EQ(by_name.get_next_tpc, by_ordinal.get_next_tpc);
-    EXPECT_EQ(by_name.get_title, by_ordinal.get_title);
-    EXPECT_EQ(by_name.init_anm, by_ordinal.init_anm);
-    EXPECT_EQ(by_name.open_frame, by_ordinal.open_frame);
-}
-
-TEST(ModuleFile, AnswersThroughOrdinals) {
-    host::ModuleFile module(host::default_module_path());
-    ASSERT_TRUE(module.loaded()) << host::ModuleFile::last_error();
-    check_exports(module.by_ordinal(), write_sample_index());
-}
+    // The ordinals are part of the interface: 1 to 6 in alphabetical order.
+    const host::ModuleExports by_ordinal = module_file().by_ordinal();
+    EXPECT_EQ(by_ordinal.get_anm, api.get_anm);
+    EXPECT_EQ(by_ordinal.get_context_help, api.get_context_help);
+    EXPECT_EQ(by_ordinal.get_next_tpc, api.get_next_tpc);
+    EXPECT_EQ(by_ordinal.get_title, api.get_title);
+    EXPECT_EQ(by_ordinal.init_anm, api.init_anm);
+    EXPECT_EQ(by_ordinal.open_frame, api.open_frame);
+    ASSERT_TRUE(by_ordinal.complete());
+    EXPECT_EQ(by_ordinal.init_anm("ignored once loaded"), 1);
+    check_answers(by_ordinal);
 #endif
+}
 
 }  // namespace
 }  // namespace zq::test

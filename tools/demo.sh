@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything (the Linux library, the 32-bit Windows module) and runs
+# the demo host on a sample index file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/ensure-packages.sh all
+
+echo "== building for Linux (build/native)"
+cmake --preset native >/dev/null
+cmake --build --preset native
+echo "== building the 32-bit Windows module (build/win32)"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+echo "== the demo host, loading build/native/bin/libzq_anm.so"
+build/native/bin/host_demo
