@@ -7,6 +7,7 @@
 // anything else at compile time. Titles are Windows Latin-1 ("\xF3" is "ó").
 #include "catalogue/animation_table.h"
 #include "catalogue/file_names.h"
+#include "queries/topic_number.h"
 
 namespace zq {
 namespace {
@@ -2505,6 +2506,12 @@ constexpr AnimationDefinition course_animations[animation_count] = {
     {"[103.1a] Mando secuencial de dos cilindros (Animaci\xF3n)", anim_103_1a},
     {"[103a] Mando secuencial de dos cilindros (Animaci\xF3n)", anim_103a},
 };
+
+constexpr std::array<std::int32_t, animation_count> animation_topics = [] {
+    std::array<std::int32_t, animation_count> topics{};
+    for (std::size_t i = 0; i < topics.size(); ++i) topics[i] = topic_number(course_animations[i].title);
+    return topics;
+}();
 
 namespace {
 

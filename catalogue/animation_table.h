@@ -2,6 +2,7 @@
 #ifndef ZQ_ANM_CATALOGUE_ANIMATION_TABLE_H
 #define ZQ_ANM_CATALOGUE_ANIMATION_TABLE_H
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -25,6 +26,10 @@ struct AnimationDefinition {
     std::span<const AnimStep> steps;
 };
 extern const AnimationDefinition course_animations[animation_count];
+
+// The topic number of each animation's title, worked out at compile time
+// (the title animation has none and reads 0).
+extern const std::array<std::int32_t, animation_count> animation_topics;
 
 // Fills the module's animation table from course_animations and turns the
 // "D" at index 2 of every background file name into "E". Always answers 1.

@@ -1,1 +1,481 @@
-// (course content to come)
+// The course's pages and videos: topic pages, example pages, chapter videos.
+//
+// Course content, meant to be edited: one entry per line, "[key] text" and the
+// page's file. Titles are Windows Latin-1 bytes ("\xE1" is a with an acute
+// accent); where a hex digit follows an escape, the literal is split
+// ("v\xED" "as"). The checks at the end of this file refuse, at compile time,
+// a table that breaks what the readers rely on: topic order and numbering,
+// file names, title form and length.
+#include "catalogue/page_tables.h"
+
+#include "catalogue/file_names.h"
+#include "catalogue/page_topics.h"
+#include "queries/topic_number.h"
+
+namespace zq {
+namespace {
+
+// Topic page [1] and example page [115.1] show the same page, so both entries
+// name this one text.
+constexpr char lathe_page_file[] = "Q3E001.CMP";
+
+}  // namespace
+
+// clang-format off
+constexpr PageEntry topic_pages[topic_page_count] = {
+    {"[1] Torno", lathe_page_file},
+    {"[2] Prensa", "Q3E002.CMP"},
+    {"[3] M\xE1quina de moldeo por inyecci\xF3n", "Q3E003.CMP"},
+    {"[4.1] Estructura de un sistema hidr\xE1ulico", "Q3E004A.CMP"},
+    {"[4.2] Secci\xF3n de potencia hidr\xE1ulica", "Q3E004B.CMP"},
+    {"[4.3] Diagrama de bloques de un sistema de control", "Q3E004C.CMP"},
+    {"[6.1] Presi\xF3n hidrost\xE1tica (1)", "Q3E006A.CMP"},
+    {"[6.2] Presi\xF3n hidrost\xE1tica (2)", "Q3E006B.CMP"},
+    {"[6.3] Presi\xF3n hidrost\xE1tica (3)", "Q3E006C.CMP"},
+    {"[7] Presi\xF3n debida a fuerzas externas", "Q3E007.CMP"},
+    {"[8] Unidades de presi\xF3n", "Q3E008.CMP"},
+    {"[9] Presi\xF3n absoluta y presi\xF3n relativa", "Q3E009.CMP"},
+    {"[10] Compresibilidad de los l\xEDquidos", "Q3E010.CMP"},
+    {"[11] Caudal volum\xE9trico", "Q3E011.CMP"},
+    {"[12] Medici\xF3n de la presi\xF3n", "Q3E012.CMP"},
+    {"[13] Medici\xF3n del caudal", "Q3E013.CMP"},
+    {"[14] Ecuaci\xF3n de continuidad", "Q3E014.CMP"},
+    {"[15] Velocidad del flujo en una tuber\xED" "a", "Q3E015.CMP"},
+    {"[16] P\xE9rdidas de presi\xF3n por rozamiento", "Q3E016.CMP"},
+    {"[17] Relaci\xF3n entre presi\xF3n y caudal", "Q3E017.CMP"},
+    {"[18] Potencia hidr\xE1ulica", "Q3E018.CMP"},
+    {"[19] Rendimiento de un sistema hidr\xE1ulico", "Q3E019.CMP"},
+    {"[20] Ley de Pascal", "Q3E020.CMP"},
+    {"[21] Transmisi\xF3n de la fuerza", "Q3E021.CMP"},
+    {"[22] Multiplicaci\xF3n de la fuerza", "Q3E022.CMP"},
+    {"[23] Relaci\xF3n entre superficies y fuerzas", "Q3E023.CMP"},
+    {"[24] Trabajo en la transmisi\xF3n de la fuerza", "Q3E024.CMP"},
+    {"[25.1] Transmisi\xF3n del desplazamiento (1)", "Q3E025A.CMP"},
+    {"[25.2] Transmisi\xF3n del desplazamiento (2)", "Q3E025B.CMP"},
+    {"[26.1] Transmisi\xF3n de la presi\xF3n (1)", "Q3E026A.CMP"},
+    {"[26.2] Transmisi\xF3n de la presi\xF3n (2)", "Q3E026B.CMP"},
+    {"[27] Multiplicador de presi\xF3n", "Q3E027.CMP"},
+    {"[29] Cavitaci\xF3n", "Q3E029W.CMP"},
+    {"[30] Velocidad cr\xEDtica y n\xFAmero de Reynolds", "Q3E030.CMP"},
+    {"[31.1] Rozamiento, calor y p\xE9rdidas de presi\xF3n (1)", "Q3E031A.CMP"},
+    {"[31.2] Rozamiento, calor y p\xE9rdidas de presi\xF3n (2)", "Q3E031B.CMP"},
+    {"[32] Bomba de engranajes externos", "Q3E032.CMP"},
+    {"[33] Bomba de engranajes internos", "Q3E033.CMP"},
+    {"[34] Bomba de paletas", "Q3E034.CMP"},
+    {"[35] Bomba de pistones axiales", "Q3E035.CMP"},
+    {"[36] Bomba de pistones radiales", "Q3E036.CMP"},
+    {"[37] Dep\xF3sito hidr\xE1ulico", "Q3E037.CMP"},
+    {"[38] Filtros", "Q3E038.CMP"},
+    {"[39] Refrigeraci\xF3n y calefacci\xF3n del fluido", "Q3E039.CMP"},
+    {"[40] Fluidos hidr\xE1ulicos", "Q3E040.CMP"},
+    {"[41] V\xE1lvulas: funciones y clasificaci\xF3n", "Q3E041.CMP"},
+    {"[42] V\xE1lvulas de asiento y v\xE1lvulas de corredera", "Q3E042.CMP"},
+    {"[43] S\xEDmbolos de las v\xE1lvulas de v\xED" "as", "Q3E043.CMP"},
+    {"[44] Tipos de accionamiento de las v\xE1lvulas", "Q3E044.CMP"},
+    {"[45] V\xE1lvula de 2/2 v\xED" "as", "Q3E045.CMP"},
+    {"[46] V\xE1lvula de 3/2 v\xED" "as", "Q3E046.CMP"},
+    {"[47.1] V\xE1lvula de asiento de 3/2 v\xED" "as (1)", "Q3E047A.CMP"},
+    {"[47.2] V\xE1lvula de asiento de 3/2 v\xED" "as (2)", "Q3E047B.CMP"},
+    {"[48] Recubrimiento de las aristas de mando", "Q3E048.CMP"},
+    {"[49] V\xE1lvula de 4/2 v\xED" "as", "Q3E049.CMP"},
+    {"[50.1] V\xE1lvula de 4/3 v\xED" "as (1)", "Q3E050A.CMP"},
+    {"[50.2] V\xE1lvula de 4/3 v\xED" "as (2)", "Q3E050B.CMP"},
+    {"[51.1] Posiciones centrales de las v\xE1lvulas de 4/3 v\xED" "as (1)", "Q3E051A.CMP"},
+    {"[51.2] Posiciones centrales de las v\xE1lvulas de 4/3 v\xED" "as (2)", "Q3E051B.CMP"},
+    {"[53] V\xE1lvula de corredera de 4/2 v\xED" "as", "Q3E053W.CMP"},
+    {"[54] V\xE1lvula de v\xED" "as pilotada", "Q3E054.CMP"},
+    {"[55] V\xE1lvulas de bloqueo", "Q3E055.CMP"},
+    {"[56.1] V\xE1lvula antirretorno (1)", "Q3E056A.CMP"},
+    {"[56.2] V\xE1lvula antirretorno (2)", "Q3E056B.CMP"},
+    {"[57.1] V\xE1lvula antirretorno desbloqueable (1)", "Q3E057A.CMP"},
+    {"[57.2] V\xE1lvula antirretorno desbloqueable (2)", "Q3E057B.CMP"},
+    {"[58] V\xE1lvula antirretorno doble desbloqueable", "Q3E058.CMP"},
+    {"[59.1] Regulador de presi\xF3n de 2 v\xED" "as (1)", "Q3E059A.CMP"},
+    {"[59.2] Regulador de presi\xF3n de 2 v\xED" "as (2)", "Q3E059B.CMP"},
+    {"[59.3] Regulador de presi\xF3n de 2 v\xED" "as (3)", "Q3E059C.CMP"},
+    {"[59.4] Regulador de presi\xF3n de 2 v\xED" "as (4)", "Q3E059D.CMP"},
+    {"[59.5] Regulador de presi\xF3n de 2 v\xED" "as (5)", "Q3E059E.CMP"},
+    {"[60] Regulador de presi\xF3n de 3 v\xED" "as", "Q3E060.CMP"},
+    {"[61] V\xE1lvula limitadora de presi\xF3n", "Q3E061.CMP"},
+    {"[62.1] V\xE1lvula limitadora de presi\xF3n pilotada (1)", "Q3E062A.CMP"},
+    {"[62.2] V\xE1lvula limitadora de presi\xF3n pilotada (2)", "Q3E062B.CMP"},
+    {"[62.3] V\xE1lvula limitadora de presi\xF3n pilotada (3)", "Q3E062C.CMP"},
+    {"[62.4] V\xE1lvula limitadora de presi\xF3n pilotada (4)", "Q3E062D.CMP"},
+    {"[63.1] V\xE1lvula limitadora de presi\xF3n como v\xE1lvula de seguridad (1)", "Q3E063A.CMP"},
+    {"[63.2] V\xE1lvula limitadora de presi\xF3n como v\xE1lvula de seguridad (2)", "Q3E063B.CMP"},
+    {"[63.3] V\xE1lvula limitadora de presi\xF3n como v\xE1lvula de seguridad (3)", "Q3E063C.CMP"},
+    {"[64.1] V\xE1lvula de contrapresi\xF3n (1)", "Q3E064A.CMP"},
+    {"[64.2] V\xE1lvula de contrapresi\xF3n (2)", "Q3E064B.CMP"},
+    {"[65.1] V\xE1lvula de desconexi\xF3n (1)", "Q3E065A.CMP"},
+    {"[65.2] V\xE1lvula de desconexi\xF3n (2)", "Q3E065B.CMP"},
+    {"[66] V\xE1lvula de secuencia", "Q3E066W.CMP"},
+    {"[67] V\xE1lvulas reguladoras de caudal", "Q3E067.CMP"},
+    {"[68] V\xE1lvula de estrangulaci\xF3n", "Q3E068.CMP"},
+    {"[69.1] V\xE1lvula de estrangulaci\xF3n y antirretorno (1)", "Q3E069A.CMP"},
+    {"[69.2] V\xE1lvula de estrangulaci\xF3n y antirretorno (2)", "Q3E069B.CMP"},
+    {"[70.1] V\xE1lvula reguladora de caudal de 2 v\xED" "as (1)", "Q3E070A.CMP"},
+    {"[70.2] V\xE1lvula reguladora de caudal de 2 v\xED" "as (2)", "Q3E070B.CMP"},
+    {"[71.1] V\xE1lvula reguladora de caudal de 3 v\xED" "as (1)", "Q3E071A.CMP"},
+    {"[71.2] V\xE1lvula reguladora de caudal de 3 v\xED" "as (2)", "Q3E071B.CMP"},
+    {"[72] Influencia de la viscosidad en el caudal", "Q3E072.CMP"},
+    {"[73.1] Regulaci\xF3n del caudal en la entrada (1)", "Q3E073A.CMP"},
+    {"[73.2] Regulaci\xF3n del caudal en la entrada (2)", "Q3E073B.CMP"},
+    {"[74.1] Regulaci\xF3n del caudal en la salida (1)", "Q3E074A.CMP"},
+    {"[74.2] Regulaci\xF3n del caudal en la salida (2)", "Q3E074B.CMP"},
+    {"[75.1] Regulaci\xF3n del caudal en derivaci\xF3n (1)", "Q3E075A.CMP"},
+    {"[75.2] Regulaci\xF3n del caudal en derivaci\xF3n (2)", "Q3E075B.CMP"},
+    {"[76.1] Cilindro de simple efecto (1)", "Q3E076A.CMP"},
+    {"[76.2] Cilindro de simple efecto (2)", "Q3E076B.CMP"},
+    {"[76.3] Cilindro de simple efecto (3)", "Q3E076C.CMP"},
+    {"[77.1] Cilindro de doble efecto (1)", "Q3E077A.CMP"},
+    {"[77.2] Cilindro de doble efecto (2)", "Q3E077B.CMP"},
+    {"[78.1] Amortiguaci\xF3n de final de carrera (1)", "Q3E078A.CMP"},
+    {"[78.2] Amortiguaci\xF3n de final de carrera (2)", "Q3E078B.CMP"},
+    {"[78.3] Amortiguaci\xF3n de final de carrera (3)", "Q3E078C.CMP"},
+    {"[79.1] Cilindro de doble v\xE1stago (1)", "Q3E079A.CMP"},
+    {"[79.2] Cilindro de doble v\xE1stago (2)", "Q3E079B.CMP"},
+    {"[80.1] Cilindro telesc\xF3pico (1)", "Q3E080A.CMP"},
+    {"[80.2] Cilindro telesc\xF3pico (2)", "Q3E080B.CMP"},
+    {"[81] Juntas de los cilindros", "Q3E081.CMP"},
+    {"[82] Fijaciones de los cilindros", "Q3E082.CMP"},
+    {"[83.1] Pandeo del v\xE1stago (1)", "Q3E083A.CMP"},
+    {"[83.2] Pandeo del v\xE1stago (2)", "Q3E083B.CMP"},
+    {"[84] Motores hidr\xE1ulicos: tipos constructivos", "Q3E084.CMP"},
+    {"[85.1] Motor hidr\xE1ulico (1)", "Q3E085A.CMP"},
+    {"[85.2] Motor hidr\xE1ulico (2)", "Q3E085B.CMP"},
+    {"[86.1] Estructura del esquema de distribuci\xF3n (1)", "Q3E086A.CMP"},
+    {"[86.2] Estructura del esquema de distribuci\xF3n (2)", "Q3E086B.CMP"},
+    {"[87.1] Avance r\xE1pido y avance de trabajo (1)", "Q3E087A.CMP"},
+    {"[87.2] Avance r\xE1pido y avance de trabajo (2)", "Q3E087B.CMP"},
+    {"[88.1] Mando de un cilindro de simple efecto (1)", "Q3E088A.CMP"},
+    {"[88.2] Mando de un cilindro de simple efecto (2)", "Q3E088B.CMP"},
+    {"[89.1] Mando de un cilindro de doble efecto (1)", "Q3E089A.CMP"},
+    {"[89.2] Mando de un cilindro de doble efecto (2)", "Q3E089B.CMP"},
+    {"[90] Designaci\xF3n de los componentes", "Q3E090.CMP"},
+    {"[91] Diagrama espacio-fase", "Q3E091.CMP"},
+    {"[92] Diagrama de funciones", "Q3E092.CMP"},
+    {"[93] Tuber\xED" "as y racores", "Q3E093.CMP"},
+    {"[94.1] Tubos flexibles (1)", "Q3E094A.CMP"},
+    {"[94.2] Tubos flexibles (2)", "Q3E094B.CMP"},
+    {"[95.1] Acumulador hidr\xE1ulico (1)", "Q3E095A.CMP"},
+    {"[95.2] Acumulador hidr\xE1ulico (2)", "Q3E095B.CMP"},
+    {"[96.1] Circuito con acumulador (1)", "Q3E096A.CMP"},
+    {"[96.2] Circuito con acumulador (2)", "Q3E096B.CMP"},
+    {"[97] Bloqueo de un cilindro", "Q3E097.CMP"},
+    {"[98] Mando en funci\xF3n de la presi\xF3n", "Q3E098.CMP"},
+    {"[99] Circuito con regulador de presi\xF3n", "Q3E099.CMP"},
+    {"[100] Descarga de la bomba en posici\xF3n central", "Q3E100.CMP"},
+    {"[101.1] Circuito diferencial (1)", "Q3E101A.CMP"},
+    {"[101.2] Circuito diferencial (2)", "Q3E101B.CMP"},
+    {"[102] Circuito de dos presiones", "Q3E102.CMP"},
+    {"[104] Puesta en marcha de un sistema hidr\xE1ulico", "Q3E104.CMP"},
+    {"[105] Mantenimiento de sistemas hidr\xE1ulicos", "Q3E105.CMP"},
+    {"[106] Localizaci\xF3n de aver\xED" "as", "Q3E106.CMP"},
+    {"[119] Comida", "LUNCH.CMP"},
+};
+
+constexpr PageEntry example_pages[example_page_count] = {
+    {"[107.1] Rectificadora horizontal (caudal de la bomba)", "Q3EE01A.CMP"},
+    {"[107.2] Rectificadora horizontal (caudal de la bomba)", "Q3EE01B.CMP"},
+    {"[107.3] Rectificadora horizontal (caudal de la bomba)", "Q3EE01C.CMP"},
+    {"[107.4] Rectificadora horizontal (caudal de la bomba)", "Q3EE01D.CMP"},
+    {"[107.5] Rectificadora horizontal (caudal de la bomba)", "Q3EE01E.CMP"},
+    {"[108.1] Prensa de estampar (v\xE1lvula de 4/3 v\xED" "as)", "Q3EE02A.CMP"},
+    {"[108.2] Prensa de estampar (v\xE1lvula de 4/3 v\xED" "as)", "Q3EE02B.CMP"},
+    {"[108.3] Prensa de estampar (v\xE1lvula de 4/3 v\xED" "as)", "Q3EE02C.CMP"},
+    {"[108.4] Prensa de estampar (v\xE1lvula de 4/3 v\xED" "as)", "Q3EE02D.CMP"},
+    {"[109.1] M\xE1quina de moldeo por inyecci\xF3n (circuito con acumulador)", "Q3EE03A.CMP"},
+    {"[109.2] M\xE1quina de moldeo por inyecci\xF3n (circuito con acumulador)", "Q3EE03B.CMP"},
+    {"[109.3] M\xE1quina de moldeo por inyecci\xF3n (circuito con acumulador)", "Q3EE03C.CMP"},
+    {"[109.4] M\xE1quina de moldeo por inyecci\xF3n (circuito con acumulador)", "Q3EE03D.CMP"},
+    {"[109.5] M\xE1quina de moldeo por inyecci\xF3n (circuito con acumulador)", "Q3EE03E.CMP"},
+    {"[109.6] M\xE1quina de moldeo por inyecci\xF3n (circuito con acumulador)", "Q3EE03F.CMP"},
+    {"[110.1] Plataforma elevadora (v\xE1lvula antirretorno desbloqueable)", "Q3EE04A.CMP"},
+    {"[110.2] Plataforma elevadora (v\xE1lvula antirretorno desbloqueable)", "Q3EE04B.CMP"},
+    {"[110.3] Plataforma elevadora (v\xE1lvula antirretorno desbloqueable)", "Q3EE04C.CMP"},
+    {"[111.1] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05A.CMP"},
+    {"[111.2] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05B.CMP"},
+    {"[111.3] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05C.CMP"},
+    {"[111.4] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05D.CMP"},
+    {"[112.1] Fresadora (regulaci\xF3n del caudal en la salida)", "Q3EE06A.CMP"},
+    {"[112.2] Fresadora (regulaci\xF3n del caudal en la salida)", "Q3EE06B.CMP"},
+    {"[112.3] Fresadora (regulaci\xF3n del caudal en la salida)", "Q3EE06C.CMP"},
+    {"[113.1] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07A.CMP"},
+    {"[113.2] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07B.CMP"},
+    {"[113.3] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07C.CMP"},
+    {"[113.4] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07D.CMP"},
+    {"[114.1] Dispositivo de sujeci\xF3n (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08A.CMP"},
+    {"[114.2] Dispositivo de sujeci\xF3n (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08B.CMP"},
+    {"[114.3] Dispositivo de sujeci\xF3n (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08C.CMP"},
+    {"[115.1] Control de alimentaci\xF3n para un torno", lathe_page_file},
+    {"[115.2] Control de alimentaci\xF3n para un torno", "Q3EE09B.CMP"},
+    {"[115.3] Control de alimentaci\xF3n para un torno", "Q3EE09C.CMP"},
+    {"[115.4] Control de alimentaci\xF3n para un torno", "Q3EE09D.CMP"},
+    {"[116.1] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10A.CMP"},
+    {"[116.2] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10B.CMP"},
+    {"[116.3] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10C.CMP"},
+    {"[116.4] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10D.CMP"},
+    {"[117.1] Taladradora (reguladora de presi\xF3n)", "Q3EE11A.CMP"},
+    {"[117.2] Taladradora (reguladora de presi\xF3n)", "Q3EE11B.CMP"},
+    {"[117.3] Taladradora (reguladora de presi\xF3n)", "Q3EE11C.CMP"},
+    {"[117.4] Taladradora (reguladora de presi\xF3n)", "Q3EE11D.CMP"},
+    {"[117.5] Taladradora (reguladora de presi\xF3n)", "Q3EE11E.CMP"},
+    {"[117.6] Taladradora (reguladora de presi\xF3n)", "Q3EE11F.CMP"},
+    {"[117.7] Taladradora (reguladora de presi\xF3n)", "Q3EE11G.CMP"},
+};
+
+constexpr PageEntry chapter_videos[chapter_video_count] = {
+    {"[1] Introducci\xF3n a la hidr\xE1ulica", "CHAP01.AVI"},
+    {"[2] Principios f\xEDsicos b\xE1sicos: L\xEDquidos sometidos a presi\xF3n", "CHAP02.AVI"},
+    {"[3] Principios f\xEDsicos b\xE1sicos: La presi\xF3n y el caudal volum\xE9trico", "CHAP03.AVI"},
+    {"[4] Principios f\xEDsicos b\xE1sicos: Transmisi\xF3n de fuerza y espacio", "CHAP04.AVI"},
+    {"[5] Principios f\xEDsicos b\xE1sicos: La transmisi\xF3n de la presi\xF3n", "CHAP05.AVI"},
+    {"[6] Principios f\xEDsicos b\xE1sicos: Tipos de flujos", "CHAP06.AVI"},
+    {"[7] Esquema b\xE1sico de un sistema hidr\xE1ulico", "CHAP07.AVI"},
+    {"[8] El grupo hidr\xE1ulico", "CHAP08.AVI"},
+    {"[9] Grupos hidr\xE1ulicos", "CHAP09.AVI"},
+    {"[10] V\xE1lvulas", "CHAP10.AVI"},
+    {"[11] V\xE1lvulas: V\xE1lvulas de v\xED" "as", "CHAP11.AVI"},
+    {"[12] V\xE1lvulas: V\xE1lvulas de bloqueo", "CHAP12.AVI"},
+    {"[13] V\xE1lvulas: V\xE1lvulas reguladoras de presi\xF3n", "CHAP13.AVI"},
+    {"[14] V\xE1lvulas: V\xE1lvulas reguladoras de caudal", "CHAP14.AVI"},
+    {"[15] Esquema de distribuci\xF3n para sistemas hidr\xE1ulicos", "CHAP15.AVI"},
+};
+// clang-format on
+
+// Topic numbers of the entries above, ten to a line; the checks below hold
+// them equal to the numbers read from the titles.
+// clang-format off
+constexpr std::int32_t topic_page_topics[topic_page_count] = {
+    1, 2, 3, 4, 4, 4, 6, 6, 6, 7,  // 0 to 9
+    8, 9, 10, 11, 12, 13, 14, 15, 16, 17,  // 10 to 19
+    18, 19, 20, 21, 22, 23, 24, 25, 25, 26,  // 20 to 29
+    26, 27, 29, 30, 31, 31, 32, 33, 34, 35,  // 30 to 39
+    36, 37, 38, 39, 40, 41, 42, 43, 44, 45,  // 40 to 49
+    46, 47, 47, 48, 49, 50, 50, 51, 51, 53,  // 50 to 59
+    54, 55, 56, 56, 57, 57, 58, 59, 59, 59,  // 60 to 69
+    59, 59, 60, 61, 62, 62, 62, 62, 63, 63,  // 70 to 79
+    63, 64, 64, 65, 65, 66, 67, 68, 69, 69,  // 80 to 89
+    70, 70, 71, 71, 72, 73, 73, 74, 74, 75,  // 90 to 99
+    75, 76, 76, 76, 77, 77, 78, 78, 78, 79,  // 100 to 109
+    79, 80, 80, 81, 82, 83, 83, 84, 85, 85,  // 110 to 119
+    86, 86, 87, 87, 88, 88, 89, 89, 90, 91,  // 120 to 129
+    92, 93, 94, 94, 95, 95, 96, 96, 97, 98,  // 130 to 139
+    99, 100, 101, 101, 102, 104, 105, 106, 119,  // 140 to 148
+};
+
+constexpr std::int32_t example_page_topics[example_page_count] = {
+    107, 107, 107, 107, 107, 108, 108, 108, 108, 109,  // 0 to 9
+    109, 109, 109, 109, 109, 110, 110, 110, 111, 111,  // 10 to 19
+    111, 111, 112, 112, 112, 113, 113, 113, 113, 114,  // 20 to 29
+    114, 114, 115, 115, 115, 115, 116, 116, 116, 116,  // 30 to 39
+    117, 117, 117, 117, 117, 117, 117,  // 40 to 46
+};
+
+constexpr std::int32_t chapter_video_topics[chapter_video_count] = {
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // 0 to 9
+    11, 12, 13, 14, 15,  // 10 to 14
+};
+// clang-format on
+
+namespace {
+
+// Everything below runs only inside the compiler.
+
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr int text_length(const char* text) {
+    int n = 0;
+    while (text[n] != '\0') ++n;
+    return n;
+}
+
+// A decimal number without leading zeros; -1 when there is none. Leaves p on
+// the first character after it.
+constexpr std::int32_t read_number(const char*& p) {
+    if (!is_digit(*p) || *p == '0') return -1;
+    std::int32_t value = 0;
+    for (; is_digit(*p); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > 999) return -1;
+    }
+    return value;
+}
+
+// The key of a title written as "[" topic ("." sub) "] " text. sub is 0 when
+// the key has no sub-number; valid is false for any other shape.
+struct TitleKey {
+    std::int32_t topic;
+    std::int32_t sub;
+    const char* text;
+    bool valid;
+};
+
+constexpr TitleKey title_key(const char* title) {
+    const TitleKey invalid{0, 0, nullptr, false};
+    if (title[0] != '[') return invalid;
+    const char* p = title + 1;
+    const std::int32_t topic = read_number(p);
+    if (topic < 0) return invalid;
+    std::int32_t sub = 0;
+    if (*p == '.') {
+        ++p;
+        sub = read_number(p);
+        if (sub < 0) return invalid;
+    }
+    if (p[0] != ']' || p[1] != ' ' || p[2] == '\0' || p[2] == ' ') return invalid;
+    return TitleKey{topic, sub, p + 2, true};
+}
+
+// Keys and topic numbers: every entry present, each title of the form
+// "[key] text" within the table's longest length, its precomputed topic number
+// the one the shared rule reads, topic numbers never decreasing, and a topic of
+// k pages numbered .1 to .k (one page: no sub-number).
+constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topics, int count,
+                                int longest_title) {
+    for (int i = 0; i < count; ++i) {
+        const PageEntry& entry = table[i];
+        if (entry.title == nullptr || entry.file == nullptr) return false;
+        const TitleKey key = title_key(entry.title);
+        if (!key.valid || text_length(entry.title) > longest_title) return false;
+        if (topics[i] != key.topic || topics[i] != topic_number(entry.title)) return false;
+        if (i > 0 && topics[i] < topics[i - 1]) return false;
+    }
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && topics[end] == topics[start]) ++end;
+        for (int i = start; i < end; ++i) {
+            const std::int32_t expected_sub = end - start == 1 ? 0 : i - start + 1;
+            if (title_key(table[i].title).sub != expected_sub) return false;
+        }
+        start = end;
+    }
+    return true;
+}
+
+static_assert(keys_well_formed(topic_pages, topic_page_topics, topic_page_count, 69),
+              "a topic page title breaks the key, order or length rules");
+static_assert(keys_well_formed(example_pages, example_page_topics, example_page_count, 81),
+              "an example page title breaks the key, order or length rules");
+static_assert(keys_well_formed(chapter_videos, chapter_video_topics, chapter_video_count, 66),
+              "a chapter video title breaks the key, order or length rules");
+
+// Example topics: at least three pages each, all with the same title text.
+constexpr bool example_topics_well_formed() {
+    for (int start = 0; start < example_page_count;) {
+        int end = start + 1;
+        while (end < example_page_count && example_page_topics[end] == example_page_topics[start]) {
+            if (!same_text(title_key(example_pages[end].title).text,
+                           title_key(example_pages[start].title).text)) {
+                return false;
+            }
+            ++end;
+        }
+        if (end - start < 3) return false;
+        start = end;
+    }
+    return true;
+}
+static_assert(example_topics_well_formed(),
+              "an example topic has fewer than three pages or pages with different texts");
+
+struct NameText {
+    char text[16];
+    int length;
+};
+
+constexpr void append(NameText& name, const char* text) {
+    while (*text != '\0') name.text[name.length++] = *text++;
+}
+
+constexpr void append_number(NameText& name, std::int32_t value, int digits) {
+    std::int32_t scale = 1;
+    for (int d = 1; d < digits; ++d) scale *= 10;
+    for (; scale > 0; scale /= 10)
+        name.text[name.length++] = static_cast<char>('0' + value / scale % 10);
+}
+
+// "A" for sub-number 1, "B" for 2, and so on; nothing without a sub-number.
+constexpr void append_sub_letter(NameText& name, std::int32_t sub) {
+    if (sub > 0) name.text[name.length++] = static_cast<char>('A' + sub - 1);
+}
+
+constexpr NameText topic_page_file(const TitleKey& key) {
+    NameText name{};
+    if (key.topic == 119) {
+        append(name, "LUNCH.CMP");
+        return name;
+    }
+    append(name, "Q3E");
+    append_number(name, key.topic, 3);
+    if (key.topic == 29 || key.topic == 53 || key.topic == 66) {
+        append(name, "W");
+    } else {
+        append_sub_letter(name, key.sub);
+    }
+    append(name, ".CMP");
+    return name;
+}
+
+constexpr NameText example_page_file(const TitleKey& key) {
+    NameText name{};
+    append(name, "Q3EE");
+    append_number(name, key.topic - 106, 2);
+    append_sub_letter(name, key.sub);
+    append(name, ".CMP");
+    return name;
+}
+
+constexpr NameText chapter_video_file(const TitleKey& key) {
+    NameText name{};
+    append(name, "CHAP");
+    append_number(name, key.topic, 2);
+    append(name, ".AVI");
+    return name;
+}
+
+constexpr bool files_follow_naming_rules() {
+    for (const PageEntry& entry : topic_pages) {
+        if (!same_text(entry.file, topic_page_file(title_key(entry.title)).text)) return false;
+    }
+    for (const PageEntry& entry : example_pages) {
+        const TitleKey key = title_key(entry.title);
+        if (key.topic == 115 && key.sub == 1) continue;  // the lathe page, checked below
+        if (key.topic < 107 || key.topic > 117) return false;
+        if (!same_text(entry.file, example_page_file(key).text)) return false;
+    }
+    for (int i = 0; i < chapter_video_count; ++i) {
+        const TitleKey key = title_key(chapter_videos[i].title);
+        if (key.topic != i + 1 || key.sub != 0) return false;
+        if (!same_text(chapter_videos[i].file, chapter_video_file(key).text)) return false;
+    }
+    return true;
+}
+static_assert(files_follow_naming_rules(), "a page or video file name breaks the naming rules");
+
+static_assert(topic_pages[0].file == lathe_page_file && example_pages[32].file == lathe_page_file,
+              "topic page [1] and example page [115.1] must name the one lathe page text");
+
+// Apart from the lathe page, no two entries name the same file.
+constexpr bool files_named_once() {
+    const char* files[topic_page_count + example_page_count + chapter_video_count] = {};
+    int n = 0;
+    for (const PageEntry& entry : topic_pages) files[n++] = entry.file;
+    for (const PageEntry& entry : example_pages) files[n++] = entry.file;
+    for (const PageEntry& entry : chapter_videos) files[n++] = entry.file;
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            if (same_text(files[i], files[j]) &&
+                !(files[i] == lathe_page_file && files[j] == lathe_page_file)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(files_named_once(), "two page table entries name the same file");
+
+}  // namespace
+}  // namespace zq

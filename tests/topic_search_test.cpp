@@ -76,7 +76,9 @@ TEST_F(TopicSearch, EachGroupDeliversItsEntriesInTableOrder) {
         }
         // Pages first, then animations, each in rising table order.
         for (std::size_t i = 1; i < hits.size(); ++i) {
-            if (hits[i].kind == hits[i - 1].kind) EXPECT_GT(hits[i].index, hits[i - 1].index);
+            if (hits[i].kind == hits[i - 1].kind) {
+                EXPECT_GT(hits[i].index, hits[i - 1].index);
+            }
         }
         // Each hit is the entry DLLGetTitle names (for the kinds it answers).
         for (const Hit& h : hits) {
