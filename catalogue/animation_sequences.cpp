@@ -69,6 +69,7 @@ constinit char bg_103_3[] = "Q3D103_3.CMP";
 constinit char bg_103_2[] = "Q3D103_2.CMP";
 constinit char bg_103[] = "Q3D103.CMP";
 
+// clang-format off
 constexpr const char* writable_backgrounds[] = {
     bg_titel, bg_break, bg_028, bg_077, bg_005_8, bg_005_7, bg_005_6, bg_005_5, bg_005_4,
     bg_005_3, bg_005_2, bg_005, bg_029, bg_033, bg_052_4, bg_052_3, bg_052_2, bg_052, bg_053_2,
@@ -77,6 +78,7 @@ constexpr const char* writable_backgrounds[] = {
     bg_085, bg_087_5, bg_087_4, bg_087_3, bg_087_2, bg_087, bg_096_5, bg_096_4, bg_096_2,
     bg_096_3, bg_096, bg_101, bg_101_2, bg_103_3, bg_103_2, bg_103,
 };
+// clang-format on
 
 // Pictures of the title animation and of the short break.
 constexpr char tit01[] = "Q3DTIT01.CMP";
@@ -2439,6 +2441,7 @@ constexpr AnimStep anim_103a[] = {
 
 }  // namespace
 
+// clang-format off
 constexpr AnimationDefinition course_animations[animation_count] = {
     {"-- Title XR 430 --", title_animation},
     {"[118a] Pausa corta (Animaci\xF3n)", anim_118a},
@@ -2506,10 +2509,12 @@ constexpr AnimationDefinition course_animations[animation_count] = {
     {"[103.1a] Mando secuencial de dos cilindros (Animaci\xF3n)", anim_103_1a},
     {"[103a] Mando secuencial de dos cilindros (Animaci\xF3n)", anim_103a},
 };
+// clang-format on
 
 constexpr std::array<std::int32_t, animation_count> animation_topics = [] {
     std::array<std::int32_t, animation_count> topics{};
-    for (std::size_t i = 0; i < topics.size(); ++i) topics[i] = topic_number(course_animations[i].title);
+    for (std::size_t i = 0; i < topics.size(); ++i)
+        topics[i] = topic_number(course_animations[i].title);
     return topics;
 }();
 

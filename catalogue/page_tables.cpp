@@ -243,40 +243,20 @@ constexpr PageEntry chapter_videos[chapter_video_count] = {
 };
 // clang-format on
 
-// Topic numbers of the entries above, ten to a line; the checks below hold
-// them equal to the numbers read from the titles.
-// clang-format off
-constexpr std::int32_t topic_page_topics[topic_page_count] = {
-    1, 2, 3, 4, 4, 4, 6, 6, 6, 7,  // 0 to 9
-    8, 9, 10, 11, 12, 13, 14, 15, 16, 17,  // 10 to 19
-    18, 19, 20, 21, 22, 23, 24, 25, 25, 26,  // 20 to 29
-    26, 27, 29, 30, 31, 31, 32, 33, 34, 35,  // 30 to 39
-    36, 37, 38, 39, 40, 41, 42, 43, 44, 45,  // 40 to 49
-    46, 47, 47, 48, 49, 50, 50, 51, 51, 53,  // 50 to 59
-    54, 55, 56, 56, 57, 57, 58, 59, 59, 59,  // 60 to 69
-    59, 59, 60, 61, 62, 62, 62, 62, 63, 63,  // 70 to 79
-    63, 64, 64, 65, 65, 66, 67, 68, 69, 69,  // 80 to 89
-    70, 70, 71, 71, 72, 73, 73, 74, 74, 75,  // 90 to 99
-    75, 76, 76, 76, 77, 77, 78, 78, 78, 79,  // 100 to 109
-    79, 80, 80, 81, 82, 83, 83, 84, 85, 85,  // 110 to 119
-    86, 86, 87, 87, 88, 88, 89, 89, 90, 91,  // 120 to 129
-    92, 93, 94, 94, 95, 95, 96, 96, 97, 98,  // 130 to 139
-    99, 100, 101, 101, 102, 104, 105, 106, 119,  // 140 to 148
-};
+// The topic number of every entry, read from its title when the module is
+// compiled.
+template <std::size_t count>
+constexpr std::array<std::int32_t, count> topics_of(const PageEntry (&table)[count]) {
+    std::array<std::int32_t, count> topics{};
+    for (std::size_t i = 0; i < count; ++i) topics[i] = topic_number(table[i].title);
+    return topics;
+}
 
-constexpr std::int32_t example_page_topics[example_page_count] = {
-    107, 107, 107, 107, 107, 108, 108, 108, 108, 109,  // 0 to 9
-    109, 109, 109, 109, 109, 110, 110, 110, 111, 111,  // 10 to 19
-    111, 111, 112, 112, 112, 113, 113, 113, 113, 114,  // 20 to 29
-    114, 114, 115, 115, 115, 115, 116, 116, 116, 116,  // 30 to 39
-    117, 117, 117, 117, 117, 117, 117,  // 40 to 46
-};
-
-constexpr std::int32_t chapter_video_topics[chapter_video_count] = {
-    1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // 0 to 9
-    11, 12, 13, 14, 15,  // 10 to 14
-};
-// clang-format on
+constexpr std::array<std::int32_t, topic_page_count> topic_page_topics = topics_of(topic_pages);
+constexpr std::array<std::int32_t, example_page_count> example_page_topics =
+    topics_of(example_pages);
+constexpr std::array<std::int32_t, chapter_video_count> chapter_video_topics =
+    topics_of(chapter_videos);
 
 namespace {
 
@@ -330,8 +310,8 @@ constexpr TitleKey title_key(const char* title) {
 }
 
 // Keys and topic numbers: every entry present, each title of the form
-// "[key] text" within the table's longest length, its precomputed topic number
-// the one the shared rule reads, topic numbers never decreasing, and a topic of
+// "[key] text" within the table's longest length, its topic number the one in
+// its key, topic numbers never decreasing, and a topic of
 // k pages numbered .1 to .k (one page: no sub-number).
 constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topics, int count,
                                 int longest_title) {
@@ -340,7 +320,7 @@ constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topi
         if (entry.title == nullptr || entry.file == nullptr) return false;
         const TitleKey key = title_key(entry.title);
         if (!key.valid || text_length(entry.title) > longest_title) return false;
-        if (topics[i] != key.topic || topics[i] != topic_number(entry.title)) return false;
+        if (topics[i] != key.topic) return false;
         if (i > 0 && topics[i] < topics[i - 1]) return false;
     }
     for (int start = 0; start < count;) {
@@ -355,18 +335,20 @@ constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topi
     return true;
 }
 
-static_assert(keys_well_formed(topic_pages, topic_page_topics, topic_page_count, 69),
+static_assert(keys_well_formed(topic_pages, topic_page_topics.data(), topic_page_count, 69),
               "a topic page title breaks the key, order or length rules");
-static_assert(keys_well_formed(example_pages, example_page_topics, example_page_count, 81),
+static_assert(keys_well_formed(example_pages, example_page_topics.data(), example_page_count, 81),
               "an example page title breaks the key, order or length rules");
-static_assert(keys_well_formed(chapter_videos, chapter_video_topics, chapter_video_count, 66),
+static_assert(keys_well_formed(chapter_videos, chapter_video_topics.data(), chapter_video_count,
+                               66),
               "a chapter video title breaks the key, order or length rules");
 
 // Example topics: at least three pages each, all with the same title text.
 constexpr bool example_topics_well_formed() {
+    const std::int32_t* topics = example_page_topics.data();
     for (int start = 0; start < example_page_count;) {
         int end = start + 1;
-        while (end < example_page_count && example_page_topics[end] == example_page_topics[start]) {
+        while (end < example_page_count && topics[end] == topics[start]) {
             if (!same_text(title_key(example_pages[end].title).text,
                            title_key(example_pages[start].title).text)) {
                 return false;

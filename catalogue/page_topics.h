@@ -4,15 +4,16 @@
 #ifndef ZQ_ANM_CATALOGUE_PAGE_TOPICS_H
 #define ZQ_ANM_CATALOGUE_PAGE_TOPICS_H
 
+#include <array>
 #include <cstdint>
 
 #include "catalogue/page_tables.h"
 
 namespace zq {
 
-extern const std::int32_t topic_page_topics[topic_page_count];
-extern const std::int32_t example_page_topics[example_page_count];
-extern const std::int32_t chapter_video_topics[chapter_video_count];
+extern const std::array<std::int32_t, topic_page_count> topic_page_topics;
+extern const std::array<std::int32_t, example_page_count> example_page_topics;
+extern const std::array<std::int32_t, chapter_video_count> chapter_video_topics;
 
 }  // namespace zq
 

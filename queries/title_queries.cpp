@@ -108,11 +108,11 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
     *delay = 0;
     switch (kind) {
         case KIND_TOPIC_PAGE:
-            return step_page_run(topic_pages, topic_page_topics, topic_page_count, index, cursor,
-                                 title, file);
-        case KIND_EXAMPLE_PAGE:
-            return step_page_run(example_pages, example_page_topics, example_page_count, index,
+            return step_page_run(topic_pages, topic_page_topics.data(), topic_page_count, index,
                                  cursor, title, file);
+        case KIND_EXAMPLE_PAGE:
+            return step_page_run(example_pages, example_page_topics.data(), example_page_count,
+                                 index, cursor, title, file);
         default:
             return step_animation(index, cursor, file, x, y, delay);
     }

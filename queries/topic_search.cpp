@@ -18,12 +18,12 @@ namespace {
 
 // Each list ends at its first negative number.
 constexpr std::int32_t group_0[] = {
-    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 38, 39, 40,
-    41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54, 57, 58, 60, 61, 63, 65,
+    1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,  18,  19,
+    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 38,  39,  40,
+    41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54, 57, 58, 60, 61,  63,  65,
     66, 67, 68, 70, 72, 75, 77, 79, 81, 82, 84, 87, 89, 92, 93, 96, 102, 103, -1};
-constexpr std::int32_t group_1[] = {32, 33, 50, 55, 56, 59, 62, 64, 69, 71, 73,
-                                    74, 76, 78, 80, 83, 85, 86, 88, 90, 91, 94,
+constexpr std::int32_t group_1[] = {32, 33, 50, 55, 56,  59,  62,  64,  69,  71, 73,
+                                    74, 76, 78, 80, 83,  85,  86,  88,  90,  91, 94,
                                     95, 97, 98, 99, 100, 101, 104, 105, 106, -1};
 constexpr std::int32_t group_2[] = {107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, -1};
 constexpr std::int32_t group_3[] = {118, 119, -1};
@@ -150,16 +150,16 @@ extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, con
     bool found = false;
     switch (topicGroup) {
         case 2:
-            found = scan_pages(example_pages, example_page_topics, example_page_count,
+            found = scan_pages(example_pages, example_page_topics.data(), example_page_count,
                                KIND_EXAMPLE_PAGE, &s.example_chapter_cursor, list, &hit);
             break;
         case 4:
-            found = scan_pages(chapter_videos, chapter_video_topics, chapter_video_count,
+            found = scan_pages(chapter_videos, chapter_video_topics.data(), chapter_video_count,
                                KIND_CHAPTER_VIDEO, &s.example_chapter_cursor, list, &hit);
             break;
         default:
-            found = scan_pages(topic_pages, topic_page_topics, topic_page_count, KIND_TOPIC_PAGE,
-                               &s.topic_page_cursor, list, &hit) ||
+            found = scan_pages(topic_pages, topic_page_topics.data(), topic_page_count,
+                               KIND_TOPIC_PAGE, &s.topic_page_cursor, list, &hit) ||
                     scan_animations(&s.animation_cursor, list, &hit);
             break;
     }

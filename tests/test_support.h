@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,25 @@
 
 namespace zq::test {
 
+// A folder of this test's own: test programs may run side by side (CTest runs
+// cases in parallel, and several builds may test at once).
 inline std::filesystem::path scratch_folder() {
+    static const std::string run =
+        std::to_string(std::random_device{}()) + "-" +
+        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = std::filesystem::temp_directory_path() / "zq_anm_tests" /
+    auto folder = std::filesystem::temp_directory_path() / "zq_anm_tests" / run /
                   (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(folder);
     return folder;
 }
 
-inline std::string write_file(const std::string& file_name, const std::vector<unsigned char>& bytes) {
+inline std::string write_file(const std::string& file_name,
+                              const std::vector<unsigned char>& bytes) {
     const auto path = scratch_folder() / file_name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 
