@@ -34,6 +34,22 @@ void check_answers(const host::ModuleExports& api) {
     EXPECT_EQ(api.open_frame("M\\CHAP07.AVI"), 700);
     EXPECT_EQ(api.open_frame("Q3E001.CMP"), 1);
     EXPECT_EQ(api.open_frame("MISSING"), -1);
+    const char* title = nullptr;
+    const char* file = nullptr;
+    ASSERT_EQ(api.get_title(KIND_ANIMATION, 14, &title, &file), 1);
+    EXPECT_STREQ(file, "Q3E033.CMP");
+    int kind = 0;
+    int index = 0;
+    ASSERT_EQ(api.get_next_tpc(3, 0, &title, &file, &kind, &index), 1);
+    EXPECT_STREQ(file, "LUNCH.CMP");
+    EXPECT_EQ(api.get_context_help("5.3a"), 529);
+    int cursor = 0;
+    int x = 0;
+    int y = 0;
+    int delay = 0;
+    int steps = 0;
+    while (api.get_anm(KIND_ANIMATION, 1, &cursor, &title, &file, &x, &y, &delay) == 1) ++steps;
+    EXPECT_EQ(steps, 601);
 }
 
 TEST(ModuleFile, AnswersByNameAndByOrdinal) {
