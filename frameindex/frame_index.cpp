@@ -18,9 +18,14 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
 
     std::FILE* file = std::fopen(indexPath, "rb");
     if (file == nullptr) return 0;
-    LoadedIndex index{};
-    const IndexReport report = read_index(read_from_stdio, file, &index);
+    // One read takes in every byte a valid index can use (a count above the
+    // limit is refused before any entry is read); bytes after that are never
+    // looked at, as with any bytes after the last entry.
+    static unsigned char contents[largest_index_size];
+    MemorySource source{contents, std::fread(contents, 1, sizeof contents, file), 0};
     std::fclose(file);
+    LoadedIndex index{};
+    const IndexReport report = read_index(read_from_memory, &source, &index);
     // A damaged or oversized file leaves the module exactly as it was, so the
     // player may call again with a good file.
     if (report.problem != IndexProblem::none) return 0;

@@ -29,6 +29,10 @@ inline constexpr int entry_count_size = 2;
 inline constexpr int name_length_size = 2;
 inline constexpr int stored_value_size = 4;
 
+// The most bytes an index file the module accepts can hold.
+inline constexpr int largest_index_size =
+    entry_count_size + max_entries * (name_length_size + max_name_length + stored_value_size);
+
 constexpr std::uint32_t store_value(std::int32_t frame_value) {
     return static_cast<std::uint32_t>(frame_value) + value_bias;
 }

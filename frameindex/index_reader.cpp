@@ -86,7 +86,8 @@ IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out) {
         offset += name_length_size;
 
         unsigned char name[max_name_length + 1];
-        if (read(source, name, static_cast<std::size_t>(length)) != static_cast<std::size_t>(length)) {
+        if (read(source, name, static_cast<std::size_t>(length)) !=
+            static_cast<std::size_t>(length)) {
             return fail(&index, IndexProblem::truncated_name, i, offset, length);
         }
         name[length] = 0;
@@ -110,7 +111,27 @@ IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out) {
 bool build_name_table(LoadedIndex* index) {
     index->slots = static_cast<std::int16_t*>(std::calloc(slot_count, sizeof(std::int16_t)));
     if (index->slots == nullptr) return false;
-    for (int i = 0; i < index->entry_count; ++i) insert_name(index->slots, index->names[i], i);
+    // Names that share a start slot share their whole probe sequence, and a
+    // slot once taken stays taken; so each start slot remembers how far its
+    // sequence is known to be full, and the next name starting there goes on
+    // from that point instead of walking the taken slots again. Every entry
+    // lands exactly where a walk from its start slot would put it.
+    std::int16_t probes_taken[slot_count] = {};
+    std::int16_t resume_slot[slot_count];
+    for (int start = 0; start < slot_count; ++start)
+        resume_slot[start] = static_cast<std::int16_t>(start);
+    for (int i = 0; i < index->entry_count; ++i) {
+        const int start = name_hash(index->names[i]);
+        int k = probes_taken[start];
+        int slot = resume_slot[start];
+        while (k < max_probes && index->slots[slot] != 0) {
+            ++k;
+            slot = next_probe(slot, k);
+        }
+        if (k < max_probes) index->slots[slot] = static_cast<std::int16_t>(i + 1);
+        probes_taken[start] = static_cast<std::int16_t>(k);
+        resume_slot[start] = static_cast<std::int16_t>(slot);
+    }
     return true;
 }
 
@@ -126,14 +147,22 @@ void free_index(LoadedIndex* index) {
 
 const char* describe(IndexProblem problem) {
     switch (problem) {
-        case IndexProblem::none: return "no problem";
-        case IndexProblem::truncated_entry_count: return "the file ends inside the entry count";
-        case IndexProblem::too_many_entries: return "the entry count is above 1024";
-        case IndexProblem::bad_name_length: return "the name length is outside 0 to 31";
-        case IndexProblem::truncated_name: return "the file ends inside the name";
-        case IndexProblem::truncated_name_length: return "the file ends inside the name length";
-        case IndexProblem::truncated_value: return "the file ends inside the stored value";
-        case IndexProblem::out_of_memory: return "out of memory";
+        case IndexProblem::none:
+            return "no problem";
+        case IndexProblem::truncated_entry_count:
+            return "the file ends inside the entry count";
+        case IndexProblem::too_many_entries:
+            return "the entry count is above 1024";
+        case IndexProblem::bad_name_length:
+            return "the name length is outside 0 to 31";
+        case IndexProblem::truncated_name:
+            return "the file ends inside the name";
+        case IndexProblem::truncated_name_length:
+            return "the file ends inside the name length";
+        case IndexProblem::truncated_value:
+            return "the file ends inside the stored value";
+        case IndexProblem::out_of_memory:
+            return "out of memory";
     }
     return "unknown problem";
 }

@@ -9,10 +9,10 @@
 namespace zq::frameindex {
 
 struct LoadedIndex {
-    std::int16_t entry_count = 0;        // as stored; 0 or less loads no entry
-    char** names = nullptr;              // entry count + 1 heap texts, last null
-    std::int32_t* values = nullptr;      // entry count + 1 frame values, last 0
-    std::int16_t* slots = nullptr;       // the name table, once built
+    std::int16_t entry_count = 0;    // as stored; 0 or less loads no entry
+    char** names = nullptr;          // entry count + 1 heap texts, last null
+    std::int32_t* values = nullptr;  // entry count + 1 frame values, last 0
+    std::int16_t* slots = nullptr;   // the name table, once built
 };
 
 enum class IndexProblem {
@@ -28,9 +28,9 @@ enum class IndexProblem {
 
 struct IndexReport {
     IndexProblem problem = IndexProblem::none;
-    int entry = -1;           // entry number where the problem lies, -1 for the count
-    long offset = 0;          // byte offset of the field that is wrong or cut short
-    int value = 0;            // the entry count or name length that was refused
+    int entry = -1;   // entry number where the problem lies, -1 for the count
+    long offset = 0;  // byte offset of the field that is wrong or cut short
+    int value = 0;    // the entry count or name length that was refused
 };
 
 // Reads up to `count` bytes into `into` and says how many it read.

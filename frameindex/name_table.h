@@ -13,7 +13,9 @@ namespace zq::frameindex {
 // the name's little-endian 16-bit words (a trailing odd byte counts alone).
 // One-character and empty names start at slot 0.
 constexpr int name_hash(const char* name) {
-    auto byte = [name](int i) { return static_cast<unsigned>(static_cast<unsigned char>(name[i])); };
+    auto byte = [name](int i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(name[i]));
+    };
     if (byte(0) == 0 || byte(1) == 0) return 0;
     unsigned h = byte(0) | (byte(1) << 8);
     int p = 2;

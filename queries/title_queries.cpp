@@ -2,7 +2,6 @@
 // and animations.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
@@ -53,7 +52,8 @@ int step_animation(int index, int* cursor, const char** file, int* x, int* y, in
     std::int32_t& loop_counter = module_state.loop_counter;
     if (*cursor == 0) loop_counter = -1;
     int at = *cursor;
-    if (std::strcmp(steps[at].file, "END") == 0) return 0;
+    const char* name = steps[at].file;
+    if (name[0] == 'E' && name[1] == 'N' && name[2] == 'D' && name[3] == '\0') return 0;
     if (steps[at].x < 0) {
         // A negative counter means this run has not loaded its repeats yet.
         if (loop_counter < 0) loop_counter = steps[at].delay;

@@ -1,4 +1,5 @@
 // Loading index files and resolving frame names through the module's exports.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,9 +27,16 @@ TEST(NameHash, FollowsTheWordXorRule) {
         int slot;
     };
     const Case cases[] = {
-        {"A", 0},       {"AB", 577},    {"ABC", 514}, {"ABCD", 514},
-        {"ABCDE", 583}, {bytes({0x41, 0xE9}), 321}, {bytes({0xFF, 0x43}), 1023},
-        {"", 0},        {"Z", 0},       {bytes({0xE9, 0x43}), 1001},
+        {"A", 0},
+        {"AB", 577},
+        {"ABC", 514},
+        {"ABCD", 514},
+        {"ABCDE", 583},
+        {bytes({0x41, 0xE9}), 321},
+        {bytes({0xFF, 0x43}), 1023},
+        {"", 0},
+        {"Z", 0},
+        {bytes({0xE9, 0x43}), 1001},
     };
     for (const Case& c : cases) EXPECT_EQ(frameindex::name_hash(c.name.c_str()), c.slot) << c.name;
 }
@@ -76,13 +84,14 @@ TEST_F(FrameIndex, CollidingNamesTakeSuccessiveProbeSlots) {
 
 TEST_F(FrameIndex, SmallCollisionsAreEachFound) {
     const std::vector<IndexEntry> entries = {
-        {"ABC", 1}, {"ABCD", 2}, {bytes({0xFF, 0x43}), 3}, {bytes({0xFF, 0x47}), 4},
-        {"A", 5},   {"B", 6},    {"C", 7}};
+        {"ABC", 1}, {"ABCD", 2}, {bytes({0xFF, 0x43}), 3}, {bytes({0xFF, 0x47}), 4}, {"A", 5},
+        {"B", 6},   {"C", 7}};
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
     EXPECT_EQ(module_state.name_table[514], 1);
     EXPECT_EQ(module_state.name_table[515], 2);
     EXPECT_EQ(module_state.name_table[1023], 3);
-    for (const IndexEntry& e : entries) EXPECT_EQ(DLLOpenFrame(e.name.c_str()), e.frame_value) << e.name;
+    for (const IndexEntry& e : entries)
+        EXPECT_EQ(DLLOpenFrame(e.name.c_str()), e.frame_value) << e.name;
 }
 
 TEST_F(FrameIndex, RewritesTheQueryButNeverTheStoredNames) {
@@ -97,11 +106,10 @@ TEST_F(FrameIndex, RewritesTheQueryButNeverTheStoredNames) {
     };
     const Case cases[] = {
         {"P\\BREAK.CMP", 10},  // the exact break name plays the pause
-        {"P\\PAUSE.CMP", 10},  {"M\\XYE1.CMP", 12}, {"M\\XYD1.CMP", 12},
-        {"M\\CHAP07.AVI", 14}, {"M\\CHEX", 15},     // fifth-character rule wins
-        {"M\\C", 16},          {"M\\CH", 16},       {"p\\break.cmp", 17},
-        {"M\\XYe1.CMP", 18},   {"MX\\CHAP", 19},    {"M\\KEX", -1},
-        {"P\\BREAK.CMPX", -1},
+        {"P\\PAUSE.CMP", 10}, {"M\\XYE1.CMP", 12}, {"M\\XYD1.CMP", 12},   {"M\\CHAP07.AVI", 14},
+        {"M\\CHEX", 15},  // fifth-character rule wins
+        {"M\\C", 16},         {"M\\CH", 16},       {"p\\break.cmp", 17},  {"M\\XYe1.CMP", 18},
+        {"MX\\CHAP", 19},     {"M\\KEX", -1},      {"P\\BREAK.CMPX", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(DLLOpenFrame(c.query), c.value) << c.query;
 }
@@ -113,12 +121,18 @@ TEST(FrameNameRewrite, MovesTheTailLeftAfterDroppingTheFourthCharacter) {
         const char* out;
     };
     const Case cases[] = {
-        {"M\\CHAP07.AVI", "M\\KAP07.AVI"}, {"M\\XYE1.CMP", "M\\XYD1.CMP"},
-        {"M\\CHEX", "M\\CHDX"},            {"P\\BREAK.CMPX", "P\\BRDAK.CMPX"},
-        {"M\\C", "M\\K"},                  {"M\\CH", "M\\K"},
-        {"p\\break.cmp", "p\\break.cmp"},  {"MX\\CHAP", "MX\\CHAP"},
-        {"", ""},                          {"M", "M"},
-        {"M\\", "M\\"},                    {"P\\BREAK.CMP", "P\\PAUSE.CMP"},
+        {"M\\CHAP07.AVI", "M\\KAP07.AVI"},
+        {"M\\XYE1.CMP", "M\\XYD1.CMP"},
+        {"M\\CHEX", "M\\CHDX"},
+        {"P\\BREAK.CMPX", "P\\BRDAK.CMPX"},
+        {"M\\C", "M\\K"},
+        {"M\\CH", "M\\K"},
+        {"p\\break.cmp", "p\\break.cmp"},
+        {"MX\\CHAP", "MX\\CHAP"},
+        {"", ""},
+        {"M", "M"},
+        {"M\\", "M\\"},
+        {"P\\BREAK.CMP", "P\\PAUSE.CMP"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(frameindex::rewrite_frame_name(c.in, out)) << c.in;
@@ -164,7 +178,8 @@ TEST_F(FrameIndex, NameLengthsUpToThirtyOneLoadWhole) {
 TEST_F(FrameIndex, AStoredZeroByteEndsTheNameButNotTheEntry) {
     // "AB", then a byte that unscrambles to 0, then "CD": the name is "AB" and
     // the next entry is still read from the right place.
-    const std::string with_key_byte = std::string("AB") + static_cast<char>(frameindex::scramble_key) + "CD";
+    const std::string with_key_byte =
+        std::string("AB") + static_cast<char>(frameindex::scramble_key) + "CD";
     std::vector<unsigned char> raw;
     frameindex::append_16(raw, 3);
     frameindex::append_entry(raw, with_key_byte, 1);
@@ -200,13 +215,43 @@ TEST_F(FrameIndex, AProbeWalkAlwaysEnds) {
     for (const auto& e : entries) ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 0);
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
     int placed = 0;
-    for (int slot = 0; slot < frameindex::slot_count; ++slot) placed += module_state.name_table[slot] != 0;
+    for (int slot = 0; slot < frameindex::slot_count; ++slot)
+        placed += module_state.name_table[slot] != 0;
     EXPECT_GE(placed, 458);
     EXPECT_LE(placed, 555);
     int found = 0;
     for (const auto& e : entries) found += DLLOpenFrame(e.name.c_str()) == e.frame_value;
     EXPECT_EQ(found, placed);
     EXPECT_EQ(DLLOpenFrame("AAAA"), -1);  // hashes to 0, misses: walks to the bound
+}
+
+// The table is built with each start slot remembering how far its probe
+// sequence is full; every entry must still land where its own walk from the
+// start slot puts it.
+TEST(NameTable, BuildingMatchesOneFullWalkPerEntry) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 700; ++i) {
+        const std::string word = bytes({0x21 + i % 94, 0x21 + i / 94});
+        names.push_back(i % 3 == 0 ? word + word
+                                   : std::string("F").append(std::to_string(i % 400)));
+    }
+    names.push_back(std::string(31, 'Q'));
+    std::vector<char*> pointers;
+    for (auto& name : names) pointers.push_back(name.data());
+    pointers.push_back(nullptr);
+
+    frameindex::LoadedIndex index{};
+    index.entry_count = static_cast<std::int16_t>(names.size());
+    index.names = pointers.data();
+    ASSERT_TRUE(frameindex::build_name_table(&index));
+    std::vector<std::int16_t> walked(frameindex::slot_count, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        frameindex::insert_name(walked.data(), names[i].c_str(), static_cast<int>(i));
+    }
+    for (int slot = 0; slot < frameindex::slot_count; ++slot) {
+        EXPECT_EQ(index.slots[slot], walked[static_cast<std::size_t>(slot)]) << "slot " << slot;
+    }
+    std::free(index.slots);
 }
 
 }  // namespace
