@@ -1,0 +1,159 @@
+// A stand-in course module with a tiny, fixed course, for testing the course
+// tool's browsing on answers known in advance, including answers a finished
+// module never gives: example pages that answer 0 at once and an animation
+// whose section repeats for ever.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "interface/course_module.h"
+
+namespace {
+
+struct Page {
+    const char* title;
+    const char* file;
+    int topic;
+};
+
+const Page topic_pages[] = {
+    {"[1] Torno", "Q3E001.CMP", 1},
+    {"[4.1] V\xE1lvula de presi\xF3n", "Q3E004A.CMP", 4},
+    {"[4.2] Bomba", "Q3E004B.CMP", 4},
+    {"[6] Pe\xF1"
+     "a",
+     "PE\xD1"
+     "A.CMP",
+     6},
+};
+const Page chapter_videos[] = {
+    {"[1] Cap\xEDtulo uno", "CHAP01.AVI", 1},
+    {"[7] Cap\xEDtulo siete", "CHAP07.AVI", 7},
+};
+// Animation 0 plays its two pictures three times; animation 1 never ends.
+const Page animations[] = {
+    {"[28a] Animaci\xF3n", "Q3E028.CMP", 28},
+    {"[29a] Sin fin", "Q3E029.CMP", 29},
+};
+const char* const pictures[2][2] = {{"Q3D02801.CMP", "Q3D02802.CMP"},
+                                    {"Q3D02901.CMP", "Q3D02902.CMP"}};
+
+bool initialised = false;
+int loop_counter = -1;
+
+struct Hit {
+    const Page* page;
+    int kind;
+    int index;
+};
+std::vector<Hit> hits;
+std::size_t next_hit = 0;
+
+bool listed(const std::vector<int>& topics, int topic) {
+    for (const int t : topics) {
+        if (t == topic) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
+    if (initialised) return 1;
+    std::FILE* file = indexPath != nullptr ? std::fopen(indexPath, "rb") : nullptr;
+    if (file == nullptr) return 0;
+    std::fclose(file);
+    initialised = true;
+    return 1;
+}
+
+extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char*) {
+    return -1;
+}
+
+extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file) {
+    const Page* page = nullptr;
+    if (kind == KIND_TOPIC_PAGE && index >= 0 && index < 4) page = &topic_pages[index];
+    if (kind == KIND_ANIMATION && initialised && index >= 0 && index < 2) page = &animations[index];
+    if (page == nullptr) return 0;
+    *title = page->title;
+    *file = page->file;
+    return 1;
+}
+
+extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const char** title,
+                                     const char** file, int* x, int* y, int* delay) {
+    *title = nullptr;
+    *x = *y = *delay = 0;
+    if (kind == KIND_EXAMPLE_PAGE) return 0;
+    if (kind == KIND_TOPIC_PAGE) {
+        const int at = index + *cursor;
+        if (index < 0 || at >= 4 || topic_pages[at].topic != topic_pages[index].topic) return 0;
+        *title = topic_pages[at].title;
+        *file = topic_pages[at].file;
+        ++*cursor;
+        return 1;
+    }
+    if (!initialised || index < 0 || index > 1) return 0;
+    if (*cursor == 0) {
+        loop_counter = -1;
+        *file = animations[index].file;
+        ++*cursor;
+        return 1;
+    }
+    if (*cursor == 3) {  // the loop step: back to step 1
+        if (loop_counter < 0) loop_counter = 2;
+        *cursor = 1;
+        if (index == 0 && --loop_counter < 0) return 0;
+    }
+    *file = pictures[index][*cursor - 1];
+    *x = 10 * *cursor;
+    *y = 40;
+    *delay = 3;
+    ++*cursor;
+    return 1;
+}
+
+extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, const char** title,
+                                         const char** file, int* kind, int* index) {
+    if (continueSearch == 0) {
+        std::vector<int> topics;
+        if (topicGroup == 0) {
+            topics = {1, 4, 28};
+        } else if (topicGroup == 3) {
+            topics = {6, 29};
+        } else if (topicGroup < 0 || topicGroup > 4) {
+            // The caller's list of 32-bit topic numbers, ended by a negative one.
+            for (auto* at = reinterpret_cast<const std::int32_t*>(title); *at >= 0; ++at) {
+                topics.push_back(*at);
+            }
+        }
+        hits.clear();
+        next_hit = 0;
+        if (topicGroup == 4) {
+            for (int i = 0; i < 2; ++i) hits.push_back({&chapter_videos[i], KIND_CHAPTER_VIDEO, i});
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (listed(topics, topic_pages[i].topic)) hits.push_back({&topic_pages[i], 2, i});
+        }
+        for (int i = 0; initialised && i < 2; ++i) {
+            if (listed(topics, animations[i].topic)) hits.push_back({&animations[i], 1, i});
+        }
+    }
+    if (next_hit >= hits.size()) return 0;
+    const Hit& hit = hits[next_hit++];
+    *title = hit.page->title;  // over the caller's list, for a caller list
+    *file = hit.page->file;
+    *kind = hit.kind;
+    *index = hit.index;
+    return 1;
+}
+
+extern "C" int ZQ_ANM_CALL DLLGetContextHelp(const char* helpKey) {
+    if (helpKey == nullptr) return -1;
+    if (std::strcmp(helpKey, "4.1") == 0) return 526;
+    if (std::strcmp(helpKey, "28a") == 0) return 557;
+    return -1;
+}

@@ -1,0 +1,95 @@
+# Runs zqcourse once, as a user would, and checks what it did.
+#
+#   cmake -DTOOL=<program> [-DEMULATOR=a|b] -DARGS=a|b|c -DWORKDIR=<folder>
+#         [-DLOCALE=<LC_ALL value>] [-DEXIT=<code>]
+#         [-DOUT=<regex>@@<regex>...] [-DERR=...] [-DNOT_OUT=...]
+#         [-DCOPY=<from>@@<to>] [-DSAME=<file>@@<file>] [-DABSENT=<path>@@...]
+#         [-DONLY_FILES=<folder>@@<name>@@...] -P run_tool.cmake
+#
+# Lists are joined with "|" (arguments) or "@@" (regexes and paths), as CTest
+# would otherwise split them at semicolons. OUT regexes must match standard
+# output, ERR ones standard error, NOT_OUT ones neither; ABSENT paths must
+# not exist afterwards; the ONLY_FILES folder must hold exactly the names
+# given (no temporary file left behind); SAME names two files that must be
+# equal afterwards. COPY is done before the run.
+
+function(split_list input separator out)
+    string(REPLACE "${separator}" ";" items "${input}")
+    set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+
+function(fail message)
+    message(FATAL_ERROR "${message}\n--- command: ${command}\n--- exit: ${exit_code}\n"
+        "--- stdout:\n${stdout}\n--- stderr:\n${stderr}")
+endfunction()
+
+split_list("${ARGS}" "|" arguments)
+split_list("${EMULATOR}" "|" emulator)
+if(NOT DEFINED EXIT)
+    set(EXIT 0)
+endif()
+if(DEFINED LOCALE)
+    set(ENV{LC_ALL} "${LOCALE}")
+endif()
+file(MAKE_DIRECTORY "${WORKDIR}")
+if(DEFINED COPY)
+    split_list("${COPY}" "@@" copy)
+    list(GET copy 0 from)
+    list(GET copy 1 to)
+    configure_file("${from}" "${to}" COPYONLY)
+endif()
+
+set(command ${emulator} ${TOOL} ${arguments})
+execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE exit_code
+    OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+# Windows programs write CR LF line ends.
+string(REPLACE "\r\n" "\n" stdout "${stdout}")
+string(REPLACE "\r\n" "\n" stderr "${stderr}")
+
+if(NOT exit_code STREQUAL "${EXIT}")
+    fail("expected exit code ${EXIT}")
+endif()
+split_list("${OUT}" "@@" patterns)
+foreach(pattern IN LISTS patterns)
+    if(NOT stdout MATCHES "${pattern}")
+        fail("standard output does not match: ${pattern}")
+    endif()
+endforeach()
+split_list("${ERR}" "@@" patterns)
+foreach(pattern IN LISTS patterns)
+    if(NOT stderr MATCHES "${pattern}")
+        fail("standard error does not match: ${pattern}")
+    endif()
+endforeach()
+split_list("${NOT_OUT}" "@@" patterns)
+foreach(pattern IN LISTS patterns)
+    if(stdout MATCHES "${pattern}" OR stderr MATCHES "${pattern}")
+        fail("the output should not match: ${pattern}")
+    endif()
+endforeach()
+split_list("${ABSENT}" "@@" paths)
+foreach(path IN LISTS paths)
+    if(EXISTS "${path}")
+        fail("${path} should not exist")
+    endif()
+endforeach()
+if(DEFINED ONLY_FILES)
+    split_list("${ONLY_FILES}" "@@" expected)
+    list(POP_FRONT expected folder)
+    file(GLOB found RELATIVE "${folder}" "${folder}/*" "${folder}/.*")
+    list(SORT found)
+    list(SORT expected)
+    if(NOT found STREQUAL expected)
+        fail("${folder} should hold [${expected}] but holds [${found}]")
+    endif()
+endif()
+if(DEFINED SAME)
+    split_list("${SAME}" "@@" pair)
+    list(GET pair 0 first)
+    list(GET pair 1 second)
+    file(SHA256 "${first}" first_hash)
+    file(SHA256 "${second}" second_hash)
+    if(NOT first_hash STREQUAL second_hash)
+        fail("${second} differs from ${first}")
+    endif()
+endif()

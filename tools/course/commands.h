@@ -1,0 +1,61 @@
+// The subcommands of zqcourse and what they share.
+#ifndef ZQ_ANM_TOOLS_COURSE_COMMANDS_H
+#define ZQ_ANM_TOOLS_COURSE_COMMANDS_H
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zq::course {
+
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_problems = 1;
+inline constexpr int exit_usage = 2;
+
+// A command line the tool cannot act on; main prints it with a pointer to
+// the command's --help and exits with exit_usage.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command line after parsing. Texts are UTF-8 (see main.cpp).
+struct Invocation {
+    std::string command;  // "index build", "titles", ...
+    std::vector<std::string> arguments;
+    std::optional<std::string> output;
+    std::optional<std::string> prefix;
+    std::optional<std::string> module;
+    std::optional<std::string> index;
+    std::optional<std::string> topics;
+    bool json = false;
+    bool summary = false;
+};
+
+int index_build(const Invocation& invocation);
+int index_check(const Invocation& invocation);
+int index_dump(const Invocation& invocation);
+int index_from_course(const Invocation& invocation);
+
+int browse_titles(const Invocation& invocation);
+int browse_group(const Invocation& invocation);
+int browse_pages(const Invocation& invocation);
+int browse_play(const Invocation& invocation);
+int browse_help(const Invocation& invocation);
+int browse_frame(const Invocation& invocation);
+
+int demo(const Invocation& invocation);
+
+// Shared helpers.
+std::string module_path(const Invocation& invocation);
+// A whole decimal number in [low, high], or a UsageError naming `what`.
+int parse_number(const std::string& text, int low, int high, const char* what);
+// UTF-8 command-line text as the module's Latin-1, or a UsageError.
+std::string latin1_argument(const std::string& text, const char* what);
+// "error: ..." on standard error.
+void report_error(const std::string& message);
+
+}  // namespace zq::course
+
+#endif

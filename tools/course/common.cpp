@@ -1,0 +1,48 @@
+// Helpers that several commands share.
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/course/commands.h"
+#include "tools/course/files.h"
+#include "tools/course/latin1.h"
+#include "tools/course/output.h"
+#include "tools/module_file.h"
+
+namespace zq::course {
+
+std::string module_path(const Invocation& invocation) {
+    if (!invocation.module) return host::default_module_path();
+    // A bare file name would send the system loader searching its own
+    // folders; the user means the file, wherever the current folder is.
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path_from_utf8(*invocation.module), error);
+    return error ? *invocation.module : utf8_from_path(absolute);
+}
+
+int parse_number(const std::string& text, int low, int high, const char* what) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+        throw UsageError(std::string(what) + " must be a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high) + ", not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::string latin1_argument(const std::string& text, const char* what) {
+    Latin1Conversion converted = utf8_to_latin1(text);
+    if (!converted.ok()) {
+        throw UsageError(std::string(what) + " \"" + encode_for(text, TextEncoding::ascii) +
+                         "\": " + describe(converted) +
+                         "; the module's texts hold Latin-1 characters only");
+    }
+    return std::move(converted.text);
+}
+
+void report_error(const std::string& message) {
+    print_error("zqcourse: " + message + "\n");
+}
+
+}  // namespace zq::course

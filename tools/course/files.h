@@ -1,0 +1,59 @@
+// Files as the tool uses them: whole reads with a size cap, atomic writes,
+// temporary files. Paths are UTF-8 text (the command line's, see main.cpp).
+#ifndef ZQ_ANM_TOOLS_COURSE_FILES_H
+#define ZQ_ANM_TOOLS_COURSE_FILES_H
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zq::course {
+
+std::filesystem::path path_from_utf8(const std::string& utf8);
+std::string utf8_from_path(const std::filesystem::path& path);
+
+struct FileContents {
+    std::vector<unsigned char> bytes;  // at most the cap
+    std::size_t size = 0;              // the whole file's size when known, else bytes.size()
+    std::string error;                 // empty when the file could be read
+};
+
+// Reads at most `cap` bytes from the start of the file.
+FileContents read_file(const std::string& path, std::size_t cap);
+
+// Writes the file through a temporary file in the same folder and a rename,
+// so that the file is either the old one or the whole new one. Returns an
+// error message, empty on success.
+std::string write_file_atomically(const std::string& path, std::span<const unsigned char> bytes);
+
+// A file in the system's temporary folder, removed when this goes away.
+class TemporaryFile {
+public:
+    // Creates it with these contents; check error() afterwards.
+    TemporaryFile(const std::string& stem, std::span<const unsigned char> bytes);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& error() const { return error_; }
+    // The path as the module's own fopen needs it (the system's narrow code
+    // page on Windows).
+    std::string native_path() const;
+    std::string path() const { return utf8_from_path(path_); }
+    void remove();
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+};
+
+// A UTF-8 path as the module's fopen takes it: the same bytes elsewhere, the
+// ANSI code page on Windows. Nothing when Windows cannot spell it that way.
+std::optional<std::string> module_path_text(const std::filesystem::path& path);
+
+}  // namespace zq::course
+
+#endif

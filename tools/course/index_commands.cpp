@@ -1,0 +1,276 @@
+// index build, check, dump and from-course.
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "frameindex/index_writer.h"
+#include "tools/course/commands.h"
+#include "tools/course/course_files.h"
+#include "tools/course/course_module.h"
+#include "tools/course/files.h"
+#include "tools/course/index_analysis.h"
+#include "tools/course/latin1.h"
+#include "tools/course/manifest.h"
+#include "tools/course/name_display.h"
+#include "tools/course/output.h"
+#include "tools/course/sample_index.h"
+
+namespace zq::course {
+namespace {
+
+// Far above any real manifest (1024 lines of a few dozen bytes), low enough
+// that a wrong file name cannot make the tool read gigabytes.
+constexpr std::size_t largest_manifest = 16u << 20;
+
+const std::string& required_output(const Invocation& invocation) {
+    if (!invocation.output || invocation.output->empty()) {
+        throw UsageError("say where to write the index file with -o FILE");
+    }
+    return *invocation.output;
+}
+
+std::string place_of(const Finding& finding) {
+    if (finding.entry < 0 && finding.code == "trailing_bytes") {
+        return "byte " + std::to_string(finding.offset);
+    }
+    if (finding.entry < 0) return "entry count at byte " + std::to_string(finding.offset);
+    return "entry " + std::to_string(finding.entry) + " at byte " + std::to_string(finding.offset);
+}
+
+void write_findings_json(Json& json, const IndexFileReport& report) {
+    json.key("findings").begin_array();
+    for (const Finding& finding : report.findings) {
+        json.begin_object().key("problem").value(finding.problem).key("code").value(finding.code);
+        json.key("entry");
+        if (finding.entry >= 0) {
+            json.value(finding.entry);
+        } else {
+            json.null();
+        }
+        json.key("offset")
+            .value(static_cast<std::int64_t>(finding.offset))
+            .key("message")
+            .value(finding.message)
+            .end_object();
+    }
+    json.end_array();
+}
+
+int report_index(const Invocation& invocation, bool list_entries) {
+    const std::string& path = invocation.arguments[0];
+    const FileContents contents = read_file(path, largest_index_file + 1);
+    if (!contents.error.empty()) {
+        report_error("cannot read index file " + path + ": " + contents.error);
+        return exit_problems;
+    }
+    const IndexFileReport report = analyse_index_file(contents.bytes, contents.size);
+    const bool loads = report.damage.problem == frameindex::IndexProblem::none;
+    std::size_t problems = 0;
+    for (const Finding& finding : report.findings) problems += finding.problem ? 1 : 0;
+
+    if (invocation.json) {
+        Json json;
+        json.begin_object()
+            .key("file")
+            .value(path)
+            .key("loads")
+            .value(loads)
+            .key("entry_count")
+            .value(report.entry_count)
+            .key("problems")
+            .value(static_cast<std::int64_t>(problems));
+        if (list_entries) {
+            json.key("entries").begin_array();
+            for (const IndexEntryReport& entry : report.entries) {
+                json.begin_object()
+                    .key("entry")
+                    .value(entry.entry)
+                    .key("offset")
+                    .value(static_cast<std::int64_t>(entry.offset))
+                    .key("name")
+                    .value(latin1_to_utf8(entry.name))
+                    .key("value")
+                    .value(entry.value)
+                    .key("slot");
+                if (entry.placement.placed()) {
+                    json.value(entry.placement.slot);
+                } else {
+                    json.null();
+                }
+                json.key("probes")
+                    .value(entry.placement.probes)
+                    .key("found_by_lookup")
+                    .value(entry.placement.placed() && entry.duplicate_of < 0 &&
+                           entry.reachability == Reachability::reachable &&
+                           static_cast<int>(entry.name.size()) == entry.stored_length)
+                    .end_object();
+            }
+            json.end_array();
+        }
+        write_findings_json(json, report);
+        json.end_object();
+        print_utf8(json.text());
+        return problems > 0 ? exit_problems : exit_ok;
+    }
+
+    if (list_entries && loads) {
+        std::string table = path + ": " + count_of(report.entries.size(), "entry", "entries") +
+                            "\n" + pad_left("entry", 5) + pad_left("offset", 8) +
+                            pad_left("slot", 6) + pad_left("probes", 8) + pad_left("value", 13) +
+                            "  name\n";
+        for (const IndexEntryReport& entry : report.entries) {
+            table +=
+                pad_left(std::to_string(entry.entry), 5) +
+                pad_left(std::to_string(entry.offset), 8) +
+                pad_left(entry.placement.placed() ? std::to_string(entry.placement.slot) : "-", 6) +
+                pad_left(std::to_string(entry.placement.probes), 8) +
+                pad_left(std::to_string(entry.value), 13) + "  " + quoted_name(entry.name) + "\n";
+        }
+        print(table);
+    }
+    std::string lines;
+    for (const Finding& finding : report.findings) {
+        lines += path + ": " + (finding.problem ? "" : "note: ") + place_of(finding) + ": " +
+                 finding.message + "\n";
+    }
+    if (!loads) {
+        lines += path + ": the module refuses this file\n";
+    } else if (problems == 0 && report.entries.empty()) {
+        lines += path + ": no entries; the module loads it and finds no frame\n";
+    } else if (problems == 0) {
+        lines += path + ": " + count_of(report.entries.size(), "entry", "entries") +
+                 ", every one found by its name\n";
+    } else {
+        lines += path + ": " + count_of(report.entries.size(), "entry", "entries") + ", " +
+                 count_of(problems, "problem", "problems") + "\n";
+    }
+    (problems > 0 ? print_error : print)(lines);
+    return problems > 0 ? exit_problems : exit_ok;
+}
+
+}  // namespace
+
+int index_build(const Invocation& invocation) {
+    const std::string& manifest_path = invocation.arguments[0];
+    const std::string& output = required_output(invocation);
+    const FileContents contents = read_file(manifest_path, largest_manifest + 1);
+    if (!contents.error.empty()) {
+        report_error("cannot read manifest " + manifest_path + ": " + contents.error);
+        return exit_problems;
+    }
+    if (contents.bytes.size() > largest_manifest) {
+        report_error("manifest " + manifest_path +
+                     " is larger than 16 MiB, far more than 1024 "
+                     "frames need: is it the right file?");
+        return exit_problems;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(contents.bytes.data()),
+                                contents.bytes.size());
+    const Manifest manifest = parse_manifest(text);
+
+    // Notes and problems together in line order, as an editor would visit them.
+    std::vector<std::pair<int, std::string>> lines;
+    for (const ManifestMessage& note : manifest.notes) {
+        lines.emplace_back(note.line, "note: " + note.text);
+    }
+    for (const ManifestMessage& problem : manifest.problems) {
+        lines.emplace_back(problem.line, problem.text);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string messages;
+    for (const auto& [line, message] : lines) {
+        messages += manifest_path + ":" + std::to_string(line) + ": " + message + "\n";
+    }
+    if (!manifest.problems.empty()) {
+        messages += "zqcourse: " + count_of(manifest.problems.size(), "problem", "problems") +
+                    " in " + manifest_path + "; " + output + " was not written\n";
+        print_error(messages);
+        return exit_problems;
+    }
+    if (!messages.empty()) print_error(messages);
+
+    std::vector<frameindex::IndexEntry> entries;
+    int longest_walk = 0;
+    for (const ManifestEntry& entry : manifest.entries) {
+        entries.push_back({entry.name, entry.value});
+        if (entry.placement.probes > longest_walk) longest_walk = entry.placement.probes;
+    }
+    const std::vector<unsigned char> bytes = frameindex::encode_index(entries);
+    const std::string error = write_file_atomically(output, bytes);
+    if (!error.empty()) {
+        report_error("cannot write " + output + ": " + error);
+        return exit_problems;
+    }
+    print("wrote " + output + ": " + count_of(entries.size(), "entry", "entries") + ", " +
+          count_of(bytes.size(), "byte", "bytes") + "; the longest name table walk takes " +
+          count_of(static_cast<std::size_t>(longest_walk), "probe", "probes") + "\n");
+    return exit_ok;
+}
+
+int index_check(const Invocation& invocation) {
+    return report_index(invocation, false);
+}
+
+int index_dump(const Invocation& invocation) {
+    return report_index(invocation, true);
+}
+
+int index_from_course(const Invocation& invocation) {
+    const std::string& output = required_output(invocation);
+    const std::string prefix =
+        latin1_argument(invocation.prefix ? *invocation.prefix : "M", "prefix");
+
+    std::string error;
+    CourseModule* module = CourseModule::load(module_path(invocation), error);
+    if (module == nullptr) {
+        report_error("cannot load module " + module_path(invocation) + ": " + error +
+                     " (build it, or name it with --module PATH)");
+        return exit_problems;
+    }
+    std::vector<std::string> notes;
+    // The animations exist only once the module is initialised; an empty
+    // index serves, since this run only reads the catalogue.
+    const bool animations = module->initialise("", error) == 1;
+    if (!animations) {
+        notes.push_back("DLLInitANM refused an empty index" +
+                        (error.empty() ? std::string() : " (" + error + ")") +
+                        ", so the animation files are missing");
+    }
+    const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), animations);
+    const std::string collected = describe_collection(groups, notes);
+
+    std::vector<std::string> queries;
+    for (const CourseFileGroup& group : groups) {
+        for (const std::string& file : group.files) queries.push_back(prefix + "\\" + file);
+    }
+    const SampleIndex plan = plan_sample_index(queries);
+    const std::vector<unsigned char> bytes = frameindex::encode_index(plan.entries);
+    error = write_file_atomically(output, bytes);
+    if (!error.empty()) {
+        report_error("cannot write " + output + ": " + error);
+        return exit_problems;
+    }
+
+    std::string text = "collected from the module: " + collected + "\n";
+    for (const std::string& note : notes) text += "note: " + note + "\n";
+    text += "wrote " + output + ": " + count_of(plan.entries.size(), "entry", "entries") +
+            " for queries " + quoted_name(prefix + "\\FILE") +
+            ", each stored under the name the module looks up";
+    if (plan.merged > 0) {
+        text += " (" +
+                count_of(static_cast<std::size_t>(plan.merged), "query shares", "queries share") +
+                " an entry with an earlier one)";
+    }
+    text += "\n";
+    if (!plan.left_out.empty()) {
+        text += "left out " + count_of(plan.left_out.size(), "file", "files") + ":\n";
+        for (const LeftOut& left : plan.left_out) {
+            text += "  " + quoted_name(left.query) + ": " + left.reason + "\n";
+        }
+    }
+    print(text);
+    return exit_ok;
+}
+
+}  // namespace zq::course

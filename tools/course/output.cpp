@@ -1,0 +1,274 @@
+#include "tools/course/output.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace zq::course {
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        result.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return result;
+}
+
+// Code point of the UTF-8 sequence at `at` and its length; a stray byte
+// counts as itself.
+char32_t next_character(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    std::size_t length = 1;
+    char32_t value = lead;
+    if (lead >= 0xC0 && lead < 0xE0) {
+        length = 2;
+        value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead < 0xF8) {
+        length = 4;
+        value = lead & 0x07u;
+    }
+    if (length > 1) {
+        if (text.size() - at < length) length = 1;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((byte(at + i) & 0xC0u) != 0x80u) {
+                length = 1;
+                break;
+            }
+            value = (value << 6) | (byte(at + i) & 0x3Fu);
+        }
+        if (length == 1) value = lead;
+    }
+    at += length;
+    return value;
+}
+
+std::size_t character_count(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++count;
+    }
+    return count;
+}
+
+#ifdef _WIN32
+// True when the stream is a console window, which then gets UTF-16.
+bool write_console(DWORD which, std::string_view utf8) {
+    HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
+    if (utf8.empty()) return true;
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
+}
+#endif
+
+void emit(std::FILE* stream, std::string_view utf8, bool force_utf8) {
+#ifdef _WIN32
+    std::fflush(stream);
+    if (write_console(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, utf8)) return;
+#endif
+    const std::string bytes =
+        force_utf8 ? std::string(utf8) : encode_for(utf8, terminal_encoding());
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+}  // namespace
+
+TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
+    const char* chosen = nullptr;
+    for (const char* candidate : {lc_all, lc_ctype, lang}) {
+        if (candidate != nullptr && *candidate != '\0') {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+#ifdef _WIN32
+        return TextEncoding::utf8;
+#else
+        return TextEncoding::ascii;
+#endif
+    }
+    const std::string name = lower(chosen);
+    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) {
+        return TextEncoding::utf8;
+    }
+    for (const char* latin : {"8859-1", "88591", "latin1", "latin-1", "1252"}) {
+        if (name.find(latin) != std::string::npos) return TextEncoding::latin1;
+    }
+    return TextEncoding::ascii;
+}
+
+TextEncoding terminal_encoding() {
+    static const TextEncoding encoding =
+        encoding_from_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    return encoding;
+}
+
+std::string encode_for(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::utf8) return std::string(utf8);
+    std::string result;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = next_character(utf8, at);
+        if (c < 0x80) {
+            result.push_back(static_cast<char>(c));
+        } else if (c <= 0xFF && encoding == TextEncoding::latin1) {
+            result.push_back(static_cast<char>(static_cast<unsigned char>(c)));
+        } else if (c <= 0xFF) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "<%02X>", static_cast<unsigned>(c));
+            result += escaped;
+        } else {
+            result.push_back('?');
+        }
+    }
+    return result;
+}
+
+void print(std::string_view utf8) {
+    emit(stdout, utf8, false);
+}
+void print_error(std::string_view utf8) {
+    emit(stderr, utf8, false);
+}
+void print_utf8(std::string_view utf8) {
+    emit(stdout, utf8, true);
+}
+
+std::string count_of(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string pad_right(std::string_view utf8, std::size_t width) {
+    std::string result(utf8);
+    for (std::size_t n = character_count(utf8); n < width; ++n) result.push_back(' ');
+    return result;
+}
+
+std::string pad_left(std::string_view utf8, std::size_t width) {
+    std::string result;
+    for (std::size_t n = character_count(utf8); n < width; ++n) result.push_back(' ');
+    return result + std::string(utf8);
+}
+
+std::string json_string(std::string_view utf8) {
+    std::string result = "\"";
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        unsigned control = 0x100;
+        if (byte < 0x20 || byte == 0x7F) {
+            control = byte;
+        } else if (byte == 0xC2 && at + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[at + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                control = next;
+                ++at;
+            }
+        }
+        if (control != 0x100) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", control);
+            result += escaped;
+        } else if (byte == '"' || byte == '\\') {
+            result.push_back('\\');
+            result.push_back(static_cast<char>(byte));
+        } else {
+            result.push_back(static_cast<char>(byte));
+        }
+    }
+    return result + "\"";
+}
+
+void Json::newline() {
+    text_.push_back('\n');
+    text_.append(first_.size() * 2, ' ');
+}
+
+void Json::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (!first_.empty()) {
+        if (!first_.back()) text_.push_back(',');
+        first_.back() = false;
+        newline();
+    }
+}
+
+Json& Json::begin_object() {
+    before_value();
+    text_.push_back('{');
+    first_.push_back(true);
+    return *this;
+}
+
+Json& Json::end_object() {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) newline();
+    text_.push_back('}');
+    return *this;
+}
+
+Json& Json::begin_array() {
+    before_value();
+    text_.push_back('[');
+    first_.push_back(true);
+    return *this;
+}
+
+Json& Json::end_array() {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) newline();
+    text_.push_back(']');
+    return *this;
+}
+
+Json& Json::key(std::string_view name) {
+    before_value();
+    text_ += json_string(name) + ": ";
+    after_key_ = true;
+    return *this;
+}
+
+Json& Json::value(std::string_view utf8) {
+    before_value();
+    text_ += json_string(utf8);
+    return *this;
+}
+
+Json& Json::value(std::int64_t number) {
+    before_value();
+    text_ += std::to_string(number);
+    return *this;
+}
+
+Json& Json::value(bool flag) {
+    before_value();
+    text_ += flag ? "true" : "false";
+    return *this;
+}
+
+Json& Json::null() {
+    before_value();
+    text_ += "null";
+    return *this;
+}
+
+}  // namespace zq::course

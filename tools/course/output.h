@@ -1,0 +1,67 @@
+// Printing: UTF-8 text inside the tool, converted at the edge for a terminal
+// that is not UTF-8; and a small JSON writer for --json.
+#ifndef ZQ_ANM_TOOLS_COURSE_OUTPUT_H
+#define ZQ_ANM_TOOLS_COURSE_OUTPUT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq::course {
+
+enum class TextEncoding { utf8, latin1, ascii };
+
+// What the locale variables ask for (LC_ALL, then LC_CTYPE, then LANG, the
+// first one set): UTF-8, Latin-1 or, for C/POSIX and anything unknown, ASCII
+// with the other characters written as <E1>. With none set, Windows writes
+// UTF-8 and other systems ASCII.
+TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+TextEncoding terminal_encoding();
+
+// The UTF-8 text converted for `encoding`.
+std::string encode_for(std::string_view utf8, TextEncoding encoding);
+
+// Standard output and standard error. A Windows console gets the text as
+// UTF-16, so it shows right whatever its code page.
+void print(std::string_view utf8);
+void print_error(std::string_view utf8);
+// For machine-readable output, which is UTF-8 whatever the locale says.
+void print_utf8(std::string_view utf8);
+
+// "1 entry", "2 entries".
+std::string count_of(std::size_t n, const char* one, const char* many);
+
+// Pads or leaves as is, counting characters, not bytes.
+std::string pad_right(std::string_view utf8, std::size_t width);
+std::string pad_left(std::string_view utf8, std::size_t width);
+
+class Json {
+public:
+    Json& begin_object();
+    Json& end_object();
+    Json& begin_array();
+    Json& end_array();
+    Json& key(std::string_view name);
+    Json& value(std::string_view utf8);
+    Json& value(const char* utf8) { return value(std::string_view(utf8)); }
+    Json& value(std::int64_t number);
+    Json& value(int number) { return value(static_cast<std::int64_t>(number)); }
+    Json& value(bool flag);
+    Json& null();
+    // The document, ending in a newline.
+    std::string text() const { return text_ + "\n"; }
+
+private:
+    void before_value();
+    void newline();
+    std::string text_;
+    std::vector<bool> first_;  // per open container: nothing written into it yet
+    bool after_key_ = false;
+};
+
+std::string json_string(std::string_view utf8);
+
+}  // namespace zq::course
+
+#endif
