@@ -1,6 +1,5 @@
 #include "frameindex/index_reader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,10 +37,6 @@ IndexReport fail(LoadedIndex* index, IndexProblem problem, int entry, long offse
 }
 
 }  // namespace
-
-std::size_t read_from_stdio(void* file, void* into, std::size_t count) {
-    return std::fread(into, 1, count, static_cast<std::FILE*>(file));
-}
 
 std::size_t read_from_memory(void* source, void* into, std::size_t count) {
     auto* memory = static_cast<MemorySource*>(source);

@@ -36,8 +36,6 @@ struct IndexReport {
 // Reads up to `count` bytes into `into` and says how many it read.
 using ReadBytes = std::size_t (*)(void* source, void* into, std::size_t count);
 
-std::size_t read_from_stdio(void* file, void* into, std::size_t count);
-
 struct MemorySource {
     const unsigned char* data;
     std::size_t size;

@@ -24,13 +24,9 @@ CourseModule* ready_module(const Invocation& invocation, const std::string& inde
             return nullptr;
         }
     }
+    CourseModule* module = load_module_or_report(invocation);
+    if (module == nullptr) return nullptr;
     std::string error;
-    CourseModule* module = CourseModule::load(module_path(invocation), error);
-    if (module == nullptr) {
-        report_error("cannot load module " + module_path(invocation) + ": " + error +
-                     " (build it, or name it with --module PATH)");
-        return nullptr;
-    }
     const int answer = module->initialise(index_file, error);
     if (!error.empty()) {
         report_error("cannot initialise the module: " + error);

@@ -49,6 +49,9 @@ int demo(const Invocation& invocation);
 
 // Shared helpers.
 std::string module_path(const Invocation& invocation);
+// The module the invocation names, loaded; null after reporting why not.
+class CourseModule;
+CourseModule* load_module_or_report(const Invocation& invocation);
 // A whole decimal number in [low, high], or a UsageError naming `what`.
 int parse_number(const std::string& text, int low, int high, const char* what);
 // UTF-8 command-line text as the module's Latin-1, or a UsageError.

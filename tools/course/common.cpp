@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "tools/course/commands.h"
+#include "tools/course/course_module.h"
 #include "tools/course/files.h"
 #include "tools/course/latin1.h"
 #include "tools/course/output.h"
@@ -18,6 +19,16 @@ std::string module_path(const Invocation& invocation) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path_from_utf8(*invocation.module), error);
     return error ? *invocation.module : utf8_from_path(absolute);
+}
+
+CourseModule* load_module_or_report(const Invocation& invocation) {
+    std::string error;
+    CourseModule* module = CourseModule::load(module_path(invocation), error);
+    if (module == nullptr) {
+        report_error("cannot load module " + module_path(invocation) + ": " + error +
+                     " (build it, or name it with --module PATH)");
+    }
+    return module;
 }
 
 int parse_number(const std::string& text, int low, int high, const char* what) {

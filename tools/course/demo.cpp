@@ -13,13 +13,9 @@
 namespace zq::course {
 
 int demo(const Invocation& invocation) {
+    CourseModule* module = load_module_or_report(invocation);
+    if (module == nullptr) return exit_problems;
     std::string error;
-    CourseModule* module = CourseModule::load(module_path(invocation), error);
-    if (module == nullptr) {
-        report_error("cannot load module " + module_path(invocation) + ": " + error +
-                     " (build it, or name it with --module PATH)");
-        return exit_problems;
-    }
     const host::ModuleExports& api = module->api();
     print("zqcourse demo: the course module answering through its six exports\nmodule: " +
           module->path() + "\n");

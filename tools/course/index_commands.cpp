@@ -221,13 +221,9 @@ int index_from_course(const Invocation& invocation) {
     const std::string prefix =
         latin1_argument(invocation.prefix ? *invocation.prefix : "M", "prefix");
 
+    CourseModule* module = load_module_or_report(invocation);
+    if (module == nullptr) return exit_problems;
     std::string error;
-    CourseModule* module = CourseModule::load(module_path(invocation), error);
-    if (module == nullptr) {
-        report_error("cannot load module " + module_path(invocation) + ": " + error +
-                     " (build it, or name it with --module PATH)");
-        return exit_problems;
-    }
     std::vector<std::string> notes;
     // The animations exist only once the module is initialised; an empty
     // index serves, since this run only reads the catalogue.
