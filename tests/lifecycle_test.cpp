@@ -3,60 +3,72 @@
 #include <vector>
 
 #include "frameindex/index_format.h"
-#include "test_support.h"
+#include "module_exports.h"
 
 namespace zq::test {
 namespace {
+
+// Whether the animations are installed: the title animation answers.
+bool animations_installed() {
+    const char* title = nullptr;
+    const char* file = nullptr;
+    return api().get_title(KIND_ANIMATION, 0, &title, &file) == 1;
+}
 
 using frameindex::append_16;
 using frameindex::append_32;
 using frameindex::append_entry;
 
-class Lifecycle : public FreshModule {};
+class Lifecycle : public ExportsTest {};
 
 TEST_F(Lifecycle, ASecondCallAnswersOneWithoutOpeningItsPath) {
     init_module();
-    EXPECT_EQ(DLLInitANM("no such folder/no such file.idx"), 1);
-    EXPECT_EQ(DLLInitANM(nullptr), 1);
-    EXPECT_EQ(DLLOpenFrame("M\\CHAP01.AVI"), 1);
+    EXPECT_EQ(api().init_anm("no such folder/no such file.idx"), 1);
+    EXPECT_EQ(api().init_anm(nullptr), 1);
+    EXPECT_EQ(api().open_frame("M\\CHAP01.AVI"), 1);
 }
 
 TEST_F(Lifecycle, AFileThatCannotBeOpenedChangesNothing) {
-    EXPECT_EQ(DLLInitANM((scratch_folder() / "missing.idx").string().c_str()), 0);
-    EXPECT_EQ(DLLInitANM(nullptr), 0);
-    EXPECT_EQ(module_state.name_table, nullptr);
-    EXPECT_EQ(DLLOpenFrame("M\\CHAP01.AVI"), -1);
+    EXPECT_EQ(api().init_anm((scratch_folder() / "missing.idx").string().c_str()), 0);
+    EXPECT_EQ(api().init_anm(nullptr), 0);
+    EXPECT_EQ(api().open_frame("M\\CHAP01.AVI"), -1);
+    EXPECT_FALSE(animations_installed());
     init_module();
-    EXPECT_EQ(DLLOpenFrame("M\\CHAP01.AVI"), 1);
+    EXPECT_EQ(api().open_frame("M\\CHAP01.AVI"), 1);
 }
 
 TEST_F(Lifecycle, BeforeInitialisationFramesAreNotFound) {
-    EXPECT_EQ(DLLOpenFrame("M\\CHAP01.AVI"), -1);
-    EXPECT_EQ(DLLOpenFrame(""), -1);
+    EXPECT_EQ(api().open_frame("M\\CHAP01.AVI"), -1);
+    EXPECT_EQ(api().open_frame(""), -1);
 }
 
 TEST_F(Lifecycle, EmptyAndNonPositiveCountsLoadAnEmptyIndex) {
     for (const int count : {0, -1, -32768}) {
-        reset_module_state();
+        fresh_module();
         std::vector<unsigned char> raw;
         append_16(raw, static_cast<std::int16_t>(count));
         append_entry(raw, "IGNORED", 5);  // never read
-        ASSERT_EQ(DLLInitANM(write_file("count.idx", raw).c_str()), 1) << count;
-        EXPECT_NE(module_state.name_table, nullptr);
-        EXPECT_EQ(DLLOpenFrame("IGNORED"), -1);
+        ASSERT_EQ(api().init_anm(write_file("count.idx", raw).c_str()), 1) << count;
+        EXPECT_TRUE(animations_installed()) << count;
+        EXPECT_EQ(api().open_frame("IGNORED"), -1);
+        // Loaded: a second call keeps the empty index.
+        EXPECT_EQ(api().init_anm(write_index({{"IGNORED", 5}}, "later.idx").c_str()), 1);
+        EXPECT_EQ(api().open_frame("IGNORED"), -1);
     }
-    reset_module_state();
-    ASSERT_EQ(DLLInitANM(write_file("empty.idx", {}).c_str()), 1);
-    EXPECT_EQ(module_state.entry_count, 0);
-    EXPECT_EQ(DLLOpenFrame("ANYTHING"), -1);
+    fresh_module();
+    ASSERT_EQ(api().init_anm(write_file("empty.idx", {}).c_str()), 1);
+    EXPECT_TRUE(animations_installed());
+    EXPECT_EQ(api().open_frame("ANYTHING"), -1);
 }
 
 TEST_F(Lifecycle, ExactlyTheEntryLimitLoads) {
     std::vector<frameindex::IndexEntry> entries;
-    for (int i = 0; i < frameindex::max_entries; ++i) entries.push_back({std::string("F").append(std::to_string(i)), i});
-    ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
-    EXPECT_EQ(module_state.entry_count, 1024);
-    EXPECT_EQ(DLLOpenFrame("F0"), 0);
+    for (int i = 0; i < frameindex::max_entries; ++i)
+        entries.push_back({std::string("F").append(std::to_string(i)), i});
+    ASSERT_EQ(api().init_anm(write_index(entries).c_str()), 1);
+    EXPECT_TRUE(animations_installed());
+    EXPECT_EQ(api().open_frame("F0"), 0);
+    EXPECT_EQ(api().open_frame("F1023"), 1023);  // the last entry was read too
 }
 
 // Files that break the format: the module refuses them with 0, keeps nothing
@@ -79,7 +91,8 @@ TEST_F(Lifecycle, DamagedFilesAreRefusedAndLeaveTheModuleUnloaded) {
         {"one byte", {0x01}},
         {"count 1025", with([](auto& r) {
              append_16(r, 1025);
-             for (int i = 0; i < 1025; ++i) append_entry(r, std::string("N").append(std::to_string(i)), i);
+             for (int i = 0; i < 1025; ++i)
+                 append_entry(r, std::string("N").append(std::to_string(i)), i);
          })},
         {"count 32767", with([](auto& r) { append_16(r, 32767); })},
         {"name length -1", with([](auto& r) {
@@ -99,14 +112,12 @@ TEST_F(Lifecycle, DamagedFilesAreRefusedAndLeaveTheModuleUnloaded) {
         {"ends after the first entry", std::vector<unsigned char>(good.begin(), good.end() - 12)},
     };
     for (const Case& c : cases) {
-        reset_module_state();
-        EXPECT_EQ(DLLInitANM(write_file("damaged.idx", c.bytes).c_str()), 0) << c.what;
-        EXPECT_EQ(module_state.name_table, nullptr) << c.what;
-        EXPECT_EQ(module_state.frame_names, nullptr) << c.what;
-        EXPECT_EQ(module_state.animation_sequences[0], nullptr) << c.what;
-        EXPECT_EQ(DLLOpenFrame("FIRST"), -1) << c.what;
-        ASSERT_EQ(DLLInitANM(write_file("good.idx", good).c_str()), 1) << c.what;
-        EXPECT_EQ(DLLOpenFrame("SECOND"), 2) << c.what;
+        fresh_module();
+        EXPECT_EQ(api().init_anm(write_file("damaged.idx", c.bytes).c_str()), 0) << c.what;
+        EXPECT_FALSE(animations_installed()) << c.what;
+        EXPECT_EQ(api().open_frame("FIRST"), -1) << c.what;
+        ASSERT_EQ(api().init_anm(write_file("good.idx", good).c_str()), 1) << c.what;
+        EXPECT_EQ(api().open_frame("SECOND"), 2) << c.what;
     }
 }
 
@@ -115,8 +126,8 @@ TEST_F(Lifecycle, TrailingBytesAfterTheLastEntryAreIgnored) {
     append_16(raw, 1);
     append_entry(raw, "ONLY", 9);
     raw.insert(raw.end(), {0xFF, 0xFF, 0xFF});
-    ASSERT_EQ(DLLInitANM(write_file("tail.idx", raw).c_str()), 1);
-    EXPECT_EQ(DLLOpenFrame("ONLY"), 9);
+    ASSERT_EQ(api().init_anm(write_file("tail.idx", raw).c_str()), 1);
+    EXPECT_EQ(api().open_frame("ONLY"), 9);
 }
 
 }  // namespace

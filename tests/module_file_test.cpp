@@ -1,5 +1,7 @@
 // The built module file as a host loads it: by name, and on Windows also by
 // ordinal, through the loader of the system it runs on.
+#include "tools/module_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "frameindex/index_writer.h"
-#include "tools/module_file.h"
 
 namespace zq::test {
 namespace {
@@ -19,7 +20,8 @@ std::string write_sample_index() {
     const auto bytes = frameindex::encode_index(entries);
     const auto path = std::filesystem::temp_directory_path() / "zq_anm_module_file_test.idx";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 
