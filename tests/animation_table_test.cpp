@@ -1,5 +1,6 @@
-// The installed animation table, checked against the facts the player relies
-// on: order, titles, record and repeat counts, shared and rewritten names.
+// The compiled animation table, checked against the facts the player relies
+// on: order, titles, record and repeat counts, shared names, and background
+// names as the set-up rewrote them.
 #include "catalogue/animation_table.h"
 
 #include <cstring>
@@ -59,16 +60,17 @@ protected:
 TEST_F(AnimationTable, IsEmptyUntilTheModuleIsInitialised) {
     reset_module_state();
     for (int i = 0; i < animation_count; ++i) {
-        EXPECT_EQ(module_state.animation_titles[i], nullptr);
-        EXPECT_EQ(module_state.animation_sequences[i], nullptr);
+        const char* title = nullptr;
+        const char* file = nullptr;
+        EXPECT_EQ(DLLGetTitle(KIND_ANIMATION, i, &title, &file), 0) << i;
     }
 }
 
 TEST_F(AnimationTable, HoldsTheSixtyFiveAnimationsInOrder) {
     int total = 0;
     for (int i = 0; i < animation_count; ++i) {
-        const char* title = module_state.animation_titles[i];
-        const AnimStep* steps = module_state.animation_sequences[i];
+        const char* title = course_animations[i].title;
+        const AnimStep* steps = course_animations[i].steps.data();
         ASSERT_NE(title, nullptr);
         ASSERT_NE(steps, nullptr);
         const std::string key = expected[i].key;
@@ -95,12 +97,12 @@ TEST_F(AnimationTable, HoldsTheSixtyFiveAnimationsInOrder) {
 TEST_F(AnimationTable, AnimationsOfOneTopicShareTheirTitleText) {
     std::map<long, std::string> text_of_topic;
     for (int i = 1; i < animation_count; ++i) {
-        const char* title = module_state.animation_titles[i];
+        const char* title = course_animations[i].title;
         const long topic = std::strtol(title + 1, nullptr, 10);
         const auto [it, inserted] = text_of_topic.emplace(topic, topic_text(title));
         EXPECT_EQ(it->second, topic_text(title)) << title;
     }
-    EXPECT_EQ(std::strtol(module_state.animation_titles[0] + 1, nullptr, 10), 0);
+    EXPECT_EQ(std::strtol(course_animations[0].title + 1, nullptr, 10), 0);
 }
 
 TEST_F(AnimationTable, PrintedSequencesAreExact) {
@@ -139,7 +141,7 @@ TEST_F(AnimationTable, PrintedSequencesAreExact) {
     const std::pair<int, const std::vector<Step>*> printed[] = {
         {0, &title_animation}, {1, &short_break}, {14, &internal_gear_pump}};
     for (const auto& [position, steps] : printed) {
-        const AnimStep* actual = module_state.animation_sequences[position];
+        const AnimStep* actual = course_animations[position].steps.data();
         for (std::size_t k = 0; k < steps->size(); ++k) {
             const Step& want = (*steps)[k];
             EXPECT_STREQ(actual[k].file, want.file) << position << "/" << k;
@@ -148,19 +150,17 @@ TEST_F(AnimationTable, PrintedSequencesAreExact) {
             EXPECT_EQ(actual[k].delay, want.delay) << position << "/" << k;
         }
     }
-    EXPECT_STREQ(module_state.animation_titles[1], "[118a] Pausa corta (Animaci\xF3n)");
-    EXPECT_STREQ(module_state.animation_titles[14],
-                 "[33a] Bomba de engranajes internos (Animaci\xF3n)");
-    EXPECT_STREQ(module_state.animation_titles[9],
-                 "[5.3a] Interacci\xF3n de componentes (Animaci\xF3n)");
-    const AnimStep& first_of_28a = module_state.animation_sequences[2][1];
+    EXPECT_STREQ(course_animations[1].title, "[118a] Pausa corta (Animaci\xF3n)");
+    EXPECT_STREQ(course_animations[14].title, "[33a] Bomba de engranajes internos (Animaci\xF3n)");
+    EXPECT_STREQ(course_animations[9].title, "[5.3a] Interacci\xF3n de componentes (Animaci\xF3n)");
+    const AnimStep& first_of_28a = course_animations[2].steps.data()[1];
     EXPECT_STREQ(first_of_28a.file, "Q3D02801.CMP");
     EXPECT_EQ(first_of_28a.x, 253);
     EXPECT_EQ(first_of_28a.y, 195);
     EXPECT_EQ(first_of_28a.delay, 0);
     for (const int position : {32, 33}) {  // [66.1a], [66a]: an image at the left edge
-        EXPECT_EQ(module_state.animation_sequences[position][2].x, 0);
-        EXPECT_STRNE(module_state.animation_sequences[position][2].file, "END");
+        EXPECT_EQ(course_animations[position].steps.data()[2].x, 0);
+        EXPECT_STRNE(course_animations[position].steps.data()[2].file, "END");
     }
 }
 
@@ -176,14 +176,14 @@ TEST_F(AnimationTable, BackgroundsAreRewrittenAndSharedAsStored) {
         {14, "Q3E033.CMP"},  {3, "Q3E077.CMP"},  {41, "Q3E077.CMP"},   {53, "Q3E096_2.CMP"},
     };
     for (const Case& c : cases) {
-        EXPECT_STREQ(module_state.animation_sequences[c.position][0].file, c.background)
+        EXPECT_STREQ(course_animations[c.position].steps.data()[0].file, c.background)
             << c.position;
     }
     // Eleven texts serve several animations each: 53 distinct backgrounds.
     std::map<std::string, std::set<const char*>> pointers_of_name;
     std::map<const char*, int> users;
     for (int i = 0; i < animation_count; ++i) {
-        const char* file = module_state.animation_sequences[i][0].file;
+        const char* file = course_animations[i].steps.data()[0].file;
         pointers_of_name[file].insert(file);
         ++users[file];
     }
@@ -196,16 +196,16 @@ TEST_F(AnimationTable, BackgroundsAreRewrittenAndSharedAsStored) {
     EXPECT_EQ(shared, 11);
     // Installing again changes nothing.
     EXPECT_EQ(install_animations(), 1);
-    EXPECT_STREQ(module_state.animation_sequences[0][0].file, "Q3ETITEL.CMP");
+    EXPECT_STREQ(course_animations[0].steps.data()[0].file, "Q3ETITEL.CMP");
 }
 
 TEST_F(AnimationTable, OneTextPerFileNameAndImagesKeepTheirD) {
     std::map<std::string, const char*> text_of_name;
     std::set<const char*> backgrounds;
     for (int i = 0; i < animation_count; ++i)
-        backgrounds.insert(module_state.animation_sequences[i][0].file);
+        backgrounds.insert(course_animations[i].steps.data()[0].file);
     for (int i = 0; i < animation_count; ++i) {
-        const AnimStep* steps = module_state.animation_sequences[i];
+        const AnimStep* steps = course_animations[i].steps.data();
         const int records = records_of(steps);
         for (int k = 0; k < records; ++k) {
             const auto [it, inserted] = text_of_name.emplace(steps[k].file, steps[k].file);
@@ -225,10 +225,10 @@ TEST_F(AnimationTable, OneTextPerFileNameAndImagesKeepTheirD) {
 
 TEST_F(AnimationTable, ImagePicturesFollowTheTopicNaming) {
     for (int i = 2; i < animation_count; ++i) {
-        const long topic = std::strtol(module_state.animation_titles[i] + 1, nullptr, 10);
+        const long topic = std::strtol(course_animations[i].title + 1, nullptr, 10);
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "Q3D%03ld", topic);
-        const AnimStep* steps = module_state.animation_sequences[i];
+        const AnimStep* steps = course_animations[i].steps.data();
         for (int k = 1; k < records_of(steps) - 2; ++k) {
             EXPECT_EQ(std::strncmp(steps[k].file, prefix, 6), 0) << steps[k].file << " in " << i;
             EXPECT_STRNE(steps[k].file + 6, "00.CMP");
