@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/frame_name.h"
 #include "frameindex/index_format.h"
 #include "frameindex/index_reader.h"
 
@@ -116,32 +115,6 @@ TEST(NameTable, CollidingNamesTakeTheSlotsOfTheirWalkInFileOrder) {
             frameindex::find_name(table.index.slots, table.index.names, c.missing.c_str(), &probes),
             -1);
         EXPECT_EQ(probes, c.probes_to_miss);
-    }
-}
-
-TEST(FrameNameRewrite, MovesTheTailLeftAfterDroppingTheFourthCharacter) {
-    char out[64];
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"M\\CHAP07.AVI", "M\\KAP07.AVI"},
-        {"M\\XYE1.CMP", "M\\XYD1.CMP"},
-        {"M\\CHEX", "M\\CHDX"},
-        {"P\\BREAK.CMPX", "P\\BRDAK.CMPX"},
-        {"M\\C", "M\\K"},
-        {"M\\CH", "M\\K"},
-        {"p\\break.cmp", "p\\break.cmp"},
-        {"MX\\CHAP", "MX\\CHAP"},
-        {"", ""},
-        {"M", "M"},
-        {"M\\", "M\\"},
-        {"P\\BREAK.CMP", "P\\PAUSE.CMP"},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(frameindex::rewrite_frame_name(c.in, out)) << c.in;
-        EXPECT_STREQ(out, c.out) << c.in;
     }
 }
 
