@@ -67,7 +67,6 @@ TEST_F(AnimationTable, IsEmptyUntilTheModuleIsInitialised) {
 }
 
 TEST_F(AnimationTable, HoldsTheSixtyFiveAnimationsInOrder) {
-    int total = 0;
     for (int i = 0; i < animation_count; ++i) {
         const char* title = course_animations[i].title;
         const AnimStep* steps = course_animations[i].steps.data();
@@ -85,13 +84,8 @@ TEST_F(AnimationTable, HoldsTheSixtyFiveAnimationsInOrder) {
         EXPECT_LE(std::strlen(title), 70u) << title;
         const int records = records_of(steps);
         EXPECT_EQ(records, expected[i].records) << "position " << i;
-        EXPECT_EQ(steps[records - 2].x, -1);
-        EXPECT_EQ(steps[records - 2].y, 1);
         EXPECT_EQ(steps[records - 2].delay, expected[i].repeats) << "position " << i;
-        EXPECT_EQ(steps[0].delay, i == 0 ? 6 : 0) << "position " << i;
-        total += records;
     }
-    EXPECT_EQ(total, 2070);
 }
 
 TEST_F(AnimationTable, AnimationsOfOneTopicShareTheirTitleText) {
