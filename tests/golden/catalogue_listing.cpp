@@ -214,6 +214,16 @@ int compare(const std::string& golden_path, const std::string& golden, const std
     for (std::size_t i = first + 1; i < std::min(first + 4, got.size()); ++i) {
         std::fprintf(stderr, "    %s\n", got[i].c_str());
     }
+    // Further changes, while the two still line up.
+    if (want.size() == got.size()) {
+        int shown = 0;
+        for (std::size_t i = first + 1; i < want.size() && shown < 20; ++i) {
+            if (want[i] == got[i]) continue;
+            std::fprintf(stderr, "%s:%zu:\n  listing: %s\n  module:  %s\n", golden_path.c_str(),
+                         i + 1, want[i].c_str(), got[i].c_str());
+            ++shown;
+        }
+    }
     std::fprintf(stderr,
                  "%zu of %zu lines differ (positions shift after a missing or extra line). "
                  "After a deliberate change: cmake --build build/native --target update-golden\n",
