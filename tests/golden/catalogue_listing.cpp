@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -214,14 +215,20 @@ int compare(const std::string& golden_path, const std::string& golden, const std
     for (std::size_t i = first + 1; i < std::min(first + 4, got.size()); ++i) {
         std::fprintf(stderr, "    %s\n", got[i].c_str());
     }
-    // Further changes, while the two still line up.
+    // Further changes, while the two still line up: a few lines of each part
+    // ("anm 14", "help", "title 2", ...), so that one repeated step does not
+    // hide a change elsewhere.
     if (want.size() == got.size()) {
-        int shown = 0;
-        for (std::size_t i = first + 1; i < want.size() && shown < 20; ++i) {
+        std::map<std::string, int> shown_of_part;
+        for (std::size_t i = first + 1; i < want.size(); ++i) {
             if (want[i] == got[i]) continue;
+            std::istringstream words(want[i]);
+            std::string word, part;
+            words >> part >> word;
+            if (part != "help" && part != "titlekey") part += ' ' + word;
+            if (++shown_of_part[part] > 3) continue;
             std::fprintf(stderr, "%s:%zu:\n  listing: %s\n  module:  %s\n", golden_path.c_str(),
                          i + 1, want[i].c_str(), got[i].c_str());
-            ++shown;
         }
     }
     std::fprintf(stderr,
