@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "interface/course_module.h"
+#include "interface/module_state.h"
 #include "test_support.h"
 
 namespace zq::test {
@@ -49,12 +51,15 @@ std::string topic_text(const char* title) {
     return rest;
 }
 
-class AnimationTable : public FreshModule {
+// Every test starts from the module freshly initialised.
+class AnimationTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshModule::SetUp();
-        init_module();
+        reset_module_state();
+        const auto path = write_index({{"M\\KAP01.AVI", 1}}, "init.idx");
+        ASSERT_EQ(DLLInitANM(path.c_str()), 1);
     }
+    void TearDown() override { reset_module_state(); }
 };
 
 TEST_F(AnimationTable, IsEmptyUntilTheModuleIsInitialised) {

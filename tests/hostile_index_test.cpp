@@ -53,13 +53,6 @@ std::string printable(const std::string& name) {
     return out.size() > 40 ? out.substr(0, 40) + "... (" + std::to_string(name.size()) + ")" : out;
 }
 
-// Whether the animations are installed: the title animation answers.
-bool animations_installed() {
-    const char* title = nullptr;
-    const char* file = nullptr;
-    return api().get_title(KIND_ANIMATION, 0, &title, &file) == 1;
-}
-
 class HostileIndex : public ExportsTest {
 protected:
     static constexpr int good_value = 4242;

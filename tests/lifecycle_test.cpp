@@ -6,13 +6,6 @@
 namespace zq::test {
 namespace {
 
-// Whether the animations are installed: the title animation answers.
-bool animations_installed() {
-    const char* title = nullptr;
-    const char* file = nullptr;
-    return api().get_title(KIND_ANIMATION, 0, &title, &file) == 1;
-}
-
 class Lifecycle : public ExportsTest {};
 
 TEST_F(Lifecycle, ASecondCallAnswersOneWithoutOpeningItsPath) {

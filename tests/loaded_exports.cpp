@@ -25,6 +25,19 @@ Loaded& loaded() {
     return *state;
 }
 
+// The module file on disk: on Windows the loader finds it by name next to the
+// program, and a copy needs its full path.
+std::filesystem::path module_on_disk() {
+#ifdef _WIN32
+    char program[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
+    return std::filesystem::path(std::string(program, length)).parent_path() /
+           host::default_module_path();
+#else
+    return host::default_module_path();
+#endif
+}
+
 void load(const std::string& path) {
     auto file = std::make_unique<host::ModuleFile>(path);
     ASSERT_TRUE(file->loaded()) << path << ": " << host::ModuleFile::last_error();
@@ -42,11 +55,11 @@ const host::ModuleExports& api() {
 }
 
 void fresh_module() {
-    const std::filesystem::path original = host::default_module_path();
     if (loaded().files.empty()) {
-        load(original.string());
+        load(host::default_module_path());
         return;
     }
+    const std::filesystem::path original = module_on_disk();
     const auto copy = scratch_folder() / ("copy" + std::to_string(loaded().files.size()) + "_" +
                                           original.filename().string());
     std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);

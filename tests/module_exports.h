@@ -27,6 +27,13 @@ void fresh_module();
 // Which module the program judges, for messages: "linked" or the file's path.
 std::string module_under_test();
 
+// Whether the animations are installed: the title animation answers only then.
+inline bool animations_installed() {
+    const char* title = nullptr;
+    const char* file = nullptr;
+    return api().get_title(KIND_ANIMATION, 0, &title, &file) == 1;
+}
+
 // Every behaviour test starts from a freshly loaded module.
 class ExportsTest : public ::testing::Test {
 protected:
