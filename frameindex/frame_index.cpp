@@ -22,10 +22,10 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
     // limit is refused before any entry is read); bytes after that are never
     // looked at, as with any bytes after the last entry.
     static unsigned char contents[largest_index_size];
-    MemorySource source{contents, std::fread(contents, 1, sizeof contents, file), 0};
+    const std::size_t size = std::fread(contents, 1, sizeof contents, file);
     std::fclose(file);
     LoadedIndex index{};
-    const IndexReport report = read_index(read_from_memory, &source, &index);
+    const IndexReport report = read_index({contents, size}, &index);
     // A damaged or oversized file leaves the module exactly as it was, so the
     // player may call again with a good file.
     if (report.problem != IndexProblem::none) return 0;

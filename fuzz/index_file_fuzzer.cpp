@@ -23,16 +23,14 @@ using namespace zq::fuzz;
 using frameindex::IndexProblem;
 
 std::string problem_text(IndexProblem problem, int entry, long offset, int value) {
-    return std::string(frameindex::describe(problem)) + " (entry " + std::to_string(entry) +
+    return std::string(course::describe(problem)) + " (entry " + std::to_string(entry) +
            ", offset " + std::to_string(offset) + ", value " + std::to_string(value) + ")";
 }
 
 void check_reader(const std::uint8_t* data, std::size_t size, const reference::Index& expected,
                   const reference::NameTable& table) {
-    frameindex::MemorySource source{data, size, 0};
     frameindex::LoadedIndex index{};
-    const frameindex::IndexReport report =
-        frameindex::read_index(frameindex::read_from_memory, &source, &index);
+    const frameindex::IndexReport report = frameindex::read_index({data, size}, &index);
     const std::string wanted =
         problem_text(expected.problem, expected.entry, expected.offset, expected.value);
     const std::string got = problem_text(report.problem, report.entry, report.offset, report.value);
@@ -94,7 +92,7 @@ void check_module(const std::uint8_t* data, std::size_t size, const reference::I
     const ModuleState& s = module_state;
     if (expected.problem != IndexProblem::none) {
         ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a file that " +
-                                       std::string(frameindex::describe(expected.problem)));
+                                       std::string(course::describe(expected.problem)));
         ZQ_FUZZ_CHECK(s.name_table == nullptr && s.frame_names == nullptr &&
                           s.frame_values == nullptr && s.entry_count == 0 &&
                           s.animation_sequences[0] == nullptr,
