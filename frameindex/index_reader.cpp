@@ -112,12 +112,8 @@ bool build_name_table(LoadedIndex* index) {
         resume_slot[start] = static_cast<std::int16_t>(start);
     for (int i = 0; i < index->entry_count; ++i) {
         const int start = name_hash(index->names[i]);
-        int k = probes_taken[start];
         int slot = resume_slot[start];
-        while (k < max_probes && index->slots[slot] != 0) {
-            ++k;
-            slot = next_probe(slot, k);
-        }
+        const int k = walk_past_taken(index->slots, slot, probes_taken[start]);
         if (k < max_probes) index->slots[slot] = static_cast<std::int16_t>(i + 1);
         probes_taken[start] = static_cast<std::int16_t>(k);
         resume_slot[start] = static_cast<std::int16_t>(slot);

@@ -93,15 +93,15 @@ void check_module(const std::uint8_t* data, std::size_t size, const reference::I
     if (expected.problem != IndexProblem::none) {
         ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a file that " +
                                        std::string(course::describe(expected.problem)));
-        ZQ_FUZZ_CHECK(s.name_table == nullptr && s.frame_names == nullptr &&
-                          s.frame_values == nullptr && s.entry_count == 0 &&
+        ZQ_FUZZ_CHECK(s.frame_index.slots == nullptr && s.frame_index.names == nullptr &&
+                          s.frame_index.values == nullptr && s.frame_index.entry_count == 0 &&
                           s.animation_sequences[0] == nullptr,
                       "a refused file left the module (partly) loaded");
         check_lookup(nullptr, "");
         return;
     }
     ZQ_FUZZ_CHECK(result == 1, "DLLInitANM refused a well-formed file");
-    ZQ_FUZZ_CHECK(s.name_table != nullptr && s.entry_count == expected.count,
+    ZQ_FUZZ_CHECK(s.frame_index.slots != nullptr && s.frame_index.entry_count == expected.count,
                   "loaded state after DLLInitANM");
 
     // Every entry's own name, how the player would ask for it when a rewrite

@@ -89,7 +89,7 @@ bool scan_pages(const PageEntry* table, const std::int32_t* topics, std::int32_t
 bool scan_animations(std::int32_t* cursor, const TopicList& list, Hit* hit) {
     const ModuleState& s = module_state;
     // Before the animations are installed there is nothing to find.
-    if (s.animation_titles[0] == nullptr) return false;
+    if (!s.initialised()) return false;
     for (std::int32_t i = *cursor; i < animation_count; ++i) {
         // The installed title at position i is course_animations[i]'s, whose
         // topic number animation_topics holds.

@@ -68,7 +68,7 @@ protected:
         const int result = DLLInitANM(write_file("hostile.idx", file.bytes).c_str());
         if (file.loads) {
             ASSERT_EQ(result, 1);
-            EXPECT_NE(module_state.name_table, nullptr);
+            EXPECT_NE(module_state.frame_index.slots, nullptr);
             EXPECT_NE(module_state.animation_sequences[0], nullptr);
             for (const Lookup& l : file.lookups) {
                 EXPECT_EQ(DLLOpenFrame(l.name.c_str()), l.value) << printable(l.name);
@@ -76,10 +76,10 @@ protected:
             return;
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(module_state.name_table, nullptr);
-        EXPECT_EQ(module_state.frame_names, nullptr);
-        EXPECT_EQ(module_state.frame_values, nullptr);
-        EXPECT_EQ(module_state.entry_count, 0);
+        EXPECT_EQ(module_state.frame_index.slots, nullptr);
+        EXPECT_EQ(module_state.frame_index.names, nullptr);
+        EXPECT_EQ(module_state.frame_index.values, nullptr);
+        EXPECT_EQ(module_state.frame_index.entry_count, 0);
         EXPECT_EQ(module_state.animation_sequences[0], nullptr);
         EXPECT_EQ(DLLOpenFrame("GOOD"), -1);
         const auto good = write_index({{"GOOD", good_value}}, "good.idx");
@@ -178,9 +178,9 @@ TEST_F(HostileIndex, TheLargestFileThatLoadsIsReadToItsLastByte) {
                 bytes,
                 true,
                 {{entries.front().name, entries.front().frame_value}}});
-        ASSERT_EQ(module_state.entry_count, 1024);
-        EXPECT_EQ(module_state.frame_names[1023], entries.back().name);
-        EXPECT_EQ(module_state.frame_values[1023], entries.back().frame_value);
+        ASSERT_EQ(module_state.frame_index.entry_count, 1024);
+        EXPECT_EQ(module_state.frame_index.names[1023], entries.back().name);
+        EXPECT_EQ(module_state.frame_index.values[1023], entries.back().frame_value);
     }
     expect({"one byte short", Bytes(largest.begin(), largest.end() - 1), false, {}});
 }
