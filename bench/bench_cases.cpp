@@ -18,14 +18,14 @@
 
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
+#include "catalogue/topic_number.h"
 #include "frameindex/frame_name.h"
 #include "frameindex/index_format.h"
 #include "frameindex/index_writer.h"
 #include "frameindex/name_table.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
-#include "queries/topic_number.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::bench {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/page_topics.h"
-#include "queries/topic_number.h"
+#include "catalogue/topic_number.h"
 
 namespace zq {
 namespace {

@@ -5,8 +5,8 @@
 #include "frameindex/frame_name.h"
 #include "frameindex/index_reader.h"
 #include "frameindex/name_table.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
+#include "zq_anm/course_module.h"
 
 using namespace zq;
 using namespace zq::frameindex;

@@ -18,10 +18,10 @@
 #include "catalogue/page_tables.h"
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
 #include "reference_model.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "frameindex/index_reader.h"
 #include "fuzz_support.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "reference_model.h"
 #include "tools/course/index_analysis.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interface/course_module.h"
 #include "queries/help_keys.h"
+#include "zq_anm/course_module.h"
 
 namespace zq {
 namespace {

@@ -6,8 +6,8 @@
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
 #include "catalogue/page_topics.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
+#include "zq_anm/course_module.h"
 
 namespace zq {
 namespace {

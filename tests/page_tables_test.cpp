@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "queries/topic_number.h"
+#include "catalogue/topic_number.h"
 
 namespace zq {
 namespace {

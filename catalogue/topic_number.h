@@ -1,7 +1,7 @@
 // The topic number of a title: the decimal number that starts at the title's
 // second character ("[25.1] ..." gives 25; "-- Title XR 430 --" gives 0).
-#ifndef ZQ_ANM_QUERIES_TOPIC_NUMBER_H
-#define ZQ_ANM_QUERIES_TOPIC_NUMBER_H
+#ifndef ZQ_ANM_CATALOGUE_TOPIC_NUMBER_H
+#define ZQ_ANM_CATALOGUE_TOPIC_NUMBER_H
 
 #include <cstdint>
 
