@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "catalogue/text.h"
+
 namespace zq {
 
 // The ordinary decimal-to-long conversion: leading white space skipped, an
@@ -18,7 +20,7 @@ constexpr std::int32_t topic_number(const char* title) {
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     std::int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; is_digit(*p); ++p) {
         value = value * 10 + (*p - '0');
         if (value > INT32_MAX + std::int64_t{1}) value = INT32_MAX + std::int64_t{1};
     }

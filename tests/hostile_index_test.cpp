@@ -40,7 +40,7 @@ Bytes file_of(Build build) {
     return raw;
 }
 
-std::string printable(const std::string& name) {
+std::string hex_escaped(const std::string& name) {
     std::string out;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -71,7 +71,7 @@ protected:
             EXPECT_NE(module_state.frame_index.slots, nullptr);
             EXPECT_NE(module_state.animation_sequences[0], nullptr);
             for (const Lookup& l : file.lookups) {
-                EXPECT_EQ(DLLOpenFrame(l.name.c_str()), l.value) << printable(l.name);
+                EXPECT_EQ(DLLOpenFrame(l.name.c_str()), l.value) << hex_escaped(l.name);
             }
             return;
         }
@@ -199,7 +199,7 @@ TEST_F(HostileIndex, NamesOfOneRepeatedByteAllCollideAndEachIsFound) {
     }
     std::vector<Lookup> lookups;
     for (const IndexEntry& e : entries) {
-        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 0) << printable(e.name);
+        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 0) << hex_escaped(e.name);
         lookups.push_back({e.name, e.frame_value});
     }
     lookups.push_back({std::string(12, 'A'), -1});  // same slot, not in the file
@@ -246,7 +246,7 @@ TEST_F(HostileIndex, AThousandAndTwentyFourNamesOfOneHashFillWhatTheWalkReaches)
 
     std::vector<Lookup> lookups;
     for (const IndexEntry& e : entries) {
-        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 1023) << printable(e.name);
+        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 1023) << hex_escaped(e.name);
         const bool placed = static_cast<std::size_t>(e.frame_value) < reached.size();
         lookups.push_back({e.name, placed ? e.frame_value : -1});
     }
