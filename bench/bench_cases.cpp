@@ -282,10 +282,7 @@ struct CopiedIndex {
 };
 
 bool read_and_copy(const char* path, CopiedIndex& out) {
-    static unsigned char file[fi::entry_count_size +
-                              fi::max_entries * (fi::name_length_size + fi::max_name_length +
-                                                 fi::stored_value_size) +
-                              1];
+    static unsigned char file[fi::largest_index_size + 1];
     std::FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) return false;
     const std::size_t size = std::fread(file, 1, sizeof file, stream);
