@@ -11,9 +11,9 @@
 
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "reference_model.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "test_support.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::test {
 namespace {

@@ -38,7 +38,7 @@ Bytes file_of(Build build) {
     return raw;
 }
 
-std::string printable(const std::string& name) {
+std::string hex_escaped(const std::string& name) {
     std::string out;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -68,7 +68,7 @@ protected:
             ASSERT_EQ(result, 1);
             EXPECT_TRUE(animations_installed());
             for (const Lookup& l : file.lookups) {
-                EXPECT_EQ(api().open_frame(l.name.c_str()), l.value) << printable(l.name);
+                EXPECT_EQ(api().open_frame(l.name.c_str()), l.value) << hex_escaped(l.name);
             }
             return;
         }

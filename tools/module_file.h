@@ -11,7 +11,7 @@
 #include <dlfcn.h>
 #endif
 
-#include "interface/course_module.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::host {
 
@@ -48,7 +48,9 @@ public:
     ModuleFile(const ModuleFile&) = delete;
     ModuleFile& operator=(const ModuleFile&) = delete;
 
-    bool loaded() const { return handle_ != nullptr; }
+    bool loaded() const {
+        return handle_ != nullptr;
+    }
 
     static std::string last_error() {
 #ifdef _WIN32

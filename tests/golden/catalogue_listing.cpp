@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "interface/course_module.h"
 #include "queries/help_keys.h"
 #include "tools/module_file.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ public:
         for (const int kind : {KIND_TOPIC_PAGE, KIND_EXAMPLE_PAGE}) page_runs(kind);
         animations();
         for (int group = 0; group <= 4; ++group) search(group);
-        for (const zq::HelpKeyEntry* e = zq::help_keys; e->contextNumber > 0; ++e) {
+        for (const zq::HelpKeyEntry* e = zq::help_keys; e->context_number > 0; ++e) {
             out_ << "help " << quoted(e->key) << ' ' << api_.get_context_help(e->key) << '\n';
         }
         for (const std::string& key : title_keys_) {

@@ -178,7 +178,6 @@ Parsed parse(const std::vector<std::string>& words) {
         throw UsageError("unknown command \"" + words[0] + "\"");
     }
     Invocation& invocation = parsed.invocation;
-    invocation.command = parsed.command->name;
     const unsigned allowed = parsed.command->options;
     bool options_done = false;
     for (std::size_t i = used; i < words.size(); ++i) {
