@@ -346,7 +346,7 @@ bool build_plain_table(CopiedIndex& index) {
     return true;
 }
 
-bool read_and_copy(const char* path, CopiedIndex& out) {
+bool read_copy_and_table(const char* path, CopiedIndex& out) {
     static unsigned char file[fi::largest_index_size + 1];
     std::FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) return false;
@@ -401,17 +401,17 @@ void add_loading_cases(std::vector<Case>& cases, const std::string& what, const 
         c->release();
         delete c;
     });
-    cases.push_back(Case{"baseline/read_copy_and_table/" + what, module_name, 1, 0,
-                         [path, copy, entries](Case&, std::string& why) {
-                             copy->release();
-                             const bool read =
-                                 read_and_copy(path.c_str(), *copy) && copy->count == entries;
-                             copy->release();
-                             if (!read) why = "cannot read " + path;
-                             return read;
-                         },
-                         [copy] { copy->release(); },
-                         [path, copy] { DoNotOptimize(read_and_copy(path.c_str(), *copy)); }});
+    cases.push_back(Case{
+        "baseline/read_copy_and_table/" + what, module_name, 1, 0,
+        [path, copy, entries](Case&, std::string& why) {
+            copy->release();
+            const bool read = read_copy_and_table(path.c_str(), *copy) && copy->count == entries;
+            copy->release();
+            if (!read) why = "cannot read " + path;
+            return read;
+        },
+        [copy] { copy->release(); },
+        [path, copy] { DoNotOptimize(read_copy_and_table(path.c_str(), *copy)); }});
 }
 
 // ---------------------------------------------------------------------------
