@@ -27,6 +27,6 @@ if(NOT zq_wine_rc EQUAL 0)
     message(FATAL_ERROR "${zq_wine_bits}-bit Windows test programs cannot run on this machine: "
         "${zq_wine_how}\n${zq_wine_errors}")
 endif()
-message(STATUS "${zq_wine_bits}-bit Windows test programs run under Wine ${zq_wine_how}")
+message(STATUS "${zq_wine_bits}-bit Windows test programs run under Wine: ${zq_wine_how}")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${zq_wine_runner} ${zq_wine_loader})

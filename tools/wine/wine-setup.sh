@@ -97,4 +97,4 @@ if ! how=$("$here/wine-run.sh" --probe "$loader"); then
     echo "32-bit Windows programs cannot run here: $how" >&2
     exit 1
 fi
-[ $((SECONDS - started)) -lt 2 ] || echo "== Wine ready in $((SECONDS - started)) s; 32-bit Windows programs run under Wine$how"
+[ $((SECONDS - started)) -lt 2 ] || echo "== Wine ready in $((SECONDS - started)) s; 32-bit Windows programs run under Wine: $how"
