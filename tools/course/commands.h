@@ -30,6 +30,7 @@ struct Invocation {
     std::optional<std::string> topics;
     bool json = false;
     bool summary = false;
+    bool all = false;
 };
 
 int index_build(const Invocation& invocation);

@@ -16,6 +16,7 @@
 #include "tools/course/commands.h"
 #include "tools/course/latin1.h"
 #include "tools/course/output.h"
+#include "tools/course/preview.h"
 #include "tools/module_file.h"
 
 namespace zq::course {
@@ -29,6 +30,7 @@ enum Option : unsigned {
     opt_topics = 1u << 4,
     opt_json = 1u << 5,
     opt_summary = 1u << 6,
+    opt_all = 1u << 7,
 };
 
 struct Command {
@@ -92,6 +94,12 @@ const Command commands[] = {
      "Loads INDEXFILE into the module (DLLInitANM) and shows the frame value of each frame\n"
      "name (DLLOpenFrame), with the name the module looks up for it.\n",
      opt_module | opt_json, 2, any, browse_frame},
+    {"preview", "N -o FILE.svg | --all -o FILE.html", "see how the animations move",
+     "Draws animation N (0 to 64) on the player's 640 x 480 stage as an SVG file, from what\n"
+     "the module answers (DLLGetTitle, DLLGetANM): a labelled box for each picture, the path\n"
+     "from step to step, and the first pass played in time. --all puts every animation on\n"
+     "one HTML page. Open the file in a web browser.\n",
+     opt_output | opt_module | opt_all, 0, 1, preview_command},
     {"demo", "", "a short tour of the module",
      "A short tour: builds a sample index from the course, loads it into the module and\n"
      "asks a few questions of every kind.\n",
@@ -100,7 +108,8 @@ const Command commands[] = {
 
 std::string option_help(unsigned options) {
     std::string text;
-    if (options & opt_output) text += "  -o, --output FILE  the index file to write\n";
+    if (options & opt_output) text += "  -o, --output FILE  the file to write\n";
+    if (options & opt_all) text += "  --all              every animation\n";
     if (options & opt_prefix)
         text += "  --prefix P         the folder prefix of the queries (default M)\n";
     if (options & opt_topics)
@@ -228,6 +237,8 @@ Parsed parse(const std::vector<std::string>& words) {
             take_flag(opt_json, invocation.json);
         } else if (word == "--summary") {
             take_flag(opt_summary, invocation.summary);
+        } else if (word == "--all") {
+            take_flag(opt_all, invocation.all);
         } else {
             throw UsageError("unknown option " + word);
         }
