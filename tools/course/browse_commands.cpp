@@ -2,6 +2,8 @@
 // play, help, frame.
 #include <cstdint>
 
+#include "catalogue/animation_table.h"
+#include "catalogue/page_tables.h"
 #include "tools/course/browse.h"
 #include "tools/course/commands.h"
 #include "tools/course/course_module.h"
@@ -85,6 +87,11 @@ std::string entry_lines(const Listing& listing, bool with_kind) {
                 ": the module never answered 0)\n";
     }
     return text;
+}
+
+// A module that never ends a list is a fault the tool found.
+int listing_status(const Listing& listing) {
+    return listing.stopped ? exit_problems : exit_ok;
 }
 
 std::vector<std::int32_t> parse_topics(const std::string& text) {
@@ -182,7 +189,7 @@ int browse_titles(const Invocation& invocation) {
         json.begin_object().key("kind").value(kind);
         entries_json(json, "titles", listing, kind == KIND_CHAPTER_VIDEO);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return listing_status(listing);
     }
     const std::string asked = kind == KIND_CHAPTER_VIDEO
                                   ? "DLLGetNextTPC topic group 4"
@@ -190,7 +197,7 @@ int browse_titles(const Invocation& invocation) {
     print(std::string(kind_name(kind)) + "s (" + asked +
           "): " + std::to_string(listing.entries.size()) + "\n" +
           listing_text(listing, kind == KIND_CHAPTER_VIDEO, "none: the module answered 0 at once"));
-    return exit_ok;
+    return listing_status(listing);
 }
 
 int browse_group(const Invocation& invocation) {
@@ -226,19 +233,22 @@ int browse_group(const Invocation& invocation) {
         }
         entries_json(json, "hits", listing, true);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return listing_status(listing);
     }
     const std::string heading =
         own_list ? "topics " + *invocation.topics : "topic group " + std::to_string(group);
     print(heading + " (DLLGetNextTPC): " + count_of(listing.entries.size(), "hit", "hits") + "\n" +
           listing_text(listing, true, "no hits: the module answered 0 at once"));
-    return exit_ok;
+    return listing_status(listing);
 }
 
 int browse_pages(const Invocation& invocation) {
     const int kind = parse_number(invocation.arguments[0], 2, 3,
                                   "KIND (2 topic pages, 3 example pages; \"play\" for animations)");
-    const int index = parse_number(invocation.arguments[1], 0, 1000000, "INDEX");
+    const int count = kind == KIND_TOPIC_PAGE ? topic_page_count : example_page_count;
+    const int index = parse_number(
+        invocation.arguments[1], 0, count - 1,
+        kind == KIND_TOPIC_PAGE ? "INDEX of a topic page" : "INDEX of an example page");
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const Listing listing = pages(module->api(), kind, index);
@@ -247,17 +257,17 @@ int browse_pages(const Invocation& invocation) {
         json.begin_object().key("kind").value(kind).key("index").value(index);
         entries_json(json, "pages", listing, false);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return listing_status(listing);
     }
     print("pages of the topic at " + std::string(kind_name(kind)) + " " + std::to_string(index) +
           " (DLLGetANM kind " + std::to_string(kind) +
           "): " + std::to_string(listing.entries.size()) + "\n" +
           listing_text(listing, false, "none: the module answered 0 at once"));
-    return exit_ok;
+    return listing_status(listing);
 }
 
 int browse_play(const Invocation& invocation) {
-    const int index = parse_number(invocation.arguments[0], 0, 1000000, "INDEX");
+    const int index = parse_number(invocation.arguments[0], 0, animation_count - 1, "INDEX");
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const char* title = nullptr;
@@ -297,11 +307,11 @@ int browse_play(const Invocation& invocation) {
             .key("stopped")
             .value(playback.stopped);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return playback.stopped ? exit_problems : exit_ok;
     }
     print("animation " + std::to_string(index) + (titled ? ": " + printable(title) : "") +
           " (DLLGetANM kind 1)\n" + playback_text(playback, invocation.summary));
-    return exit_ok;
+    return playback.stopped ? exit_problems : exit_ok;
 }
 
 int browse_help(const Invocation& invocation) {

@@ -246,7 +246,7 @@ Parsed parse(const std::vector<std::string>& words) {
     return parsed;
 }
 
-int run(const std::vector<std::string>& words) {
+int run_command(const std::vector<std::string>& words) {
     const Command* command = nullptr;
     try {
         std::size_t used = 0;
@@ -269,6 +269,17 @@ int run(const std::vector<std::string>& words) {
         print_error("zqcourse: unexpected failure\n");
         return exit_problems;
     }
+}
+
+// The command's exit status, unless what it printed never got out.
+int run(const std::vector<std::string>& words) {
+    const int status = run_command(words);
+    const std::string lost = close_standard_output();
+    if (!lost.empty()) {
+        print_error("zqcourse: cannot write standard output: " + lost + "\n");
+        return status == exit_ok ? exit_problems : status;
+    }
+    return status;
 }
 
 }  // namespace

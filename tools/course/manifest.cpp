@@ -120,6 +120,18 @@ private:
         }
         latin1 = std::move(converted.text);
         bool usable = true;
+        if (trim(latin1).empty()) {
+            problem(number, "the name before the tab is only spaces");
+            return false;
+        }
+        if (is_blank(latin1.front()) || is_blank(latin1.back())) {
+            // The player never asks for a name with spaces around it.
+            problem(number, quoted_name(latin1) + " " +
+                                (is_blank(latin1.front()) ? "begins" : "ends") +
+                                " with a space, which no query holds: store it as " +
+                                quoted_name(std::string(trim(latin1))));
+            return false;
+        }
         if (latin1.find('\0') != std::string::npos) {
             problem(number, "name holds a NUL byte, which would end it: remove it");
             usable = false;
@@ -199,8 +211,26 @@ bool parse_frame_value(std::string_view text, std::int32_t& value) {
     return true;
 }
 
+namespace {
+
+// UTF-16 text, with or without a byte order mark: ASCII characters come
+// with a zero byte beside them, which UTF-8 text never holds.
+bool looks_like_utf16(std::string_view text) {
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return true;
+    const std::string_view start = text.substr(0, 64);
+    std::size_t zeros = 0;
+    for (const char c : start) zeros += c == '\0' ? 1 : 0;
+    return start.size() >= 4 && zeros * 4 >= start.size();
+}
+
+}  // namespace
+
 Manifest parse_manifest(std::string_view text) {
     Manifest manifest;
+    if (looks_like_utf16(text)) {
+        manifest.problems.push_back({1, "the file is UTF-16; save it as UTF-8"});
+        return manifest;
+    }
     // Editors on Windows often begin UTF-8 files with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Checker checker(manifest);

@@ -1,8 +1,10 @@
 #include "tools/course/output.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +12,9 @@
 
 namespace zq::course {
 namespace {
+
+// The first error writing standard output, kept for the end of the run.
+int stdout_error = 0;
 
 std::string lower(std::string_view text) {
     std::string result;
@@ -83,7 +88,10 @@ void emit(std::FILE* stream, std::string_view utf8, bool force_utf8) {
 #endif
     const std::string bytes =
         force_utf8 ? std::string(utf8) : encode_for(utf8, terminal_encoding());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout &&
+        stdout_error == 0) {
+        stdout_error = errno != 0 ? errno : EIO;
+    }
 }
 
 }  // namespace
@@ -147,6 +155,15 @@ void print_error(std::string_view utf8) {
 }
 void print_utf8(std::string_view utf8) {
     emit(stdout, utf8, true);
+}
+
+std::string close_standard_output() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) != 0 && stdout_error == 0) stdout_error = EIO;
+    errno = 0;
+    if (std::fclose(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    return stdout_error == 0 ? std::string() : std::generic_category().message(stdout_error);
 }
 
 std::string count_of(std::size_t n, const char* one, const char* many) {

@@ -29,6 +29,10 @@ void print_error(std::string_view utf8);
 // For machine-readable output, which is UTF-8 whatever the locale says.
 void print_utf8(std::string_view utf8);
 
+// Flushes and closes standard output at the end of a run. Empty when all
+// that was printed got out, else why not ("No space left on device").
+std::string close_standard_output();
+
 // "1 entry", "2 entries".
 std::string count_of(std::size_t n, const char* one, const char* many);
 
