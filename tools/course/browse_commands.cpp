@@ -1,5 +1,5 @@
 // Browsing the course through the module's exports: titles, group, pages,
-// play, help, frame.
+// play, context, frame.
 #include <cstdint>
 
 #include "catalogue/animation_table.h"
@@ -314,7 +314,7 @@ int browse_play(const Invocation& invocation) {
     return playback.stopped ? exit_problems : exit_ok;
 }
 
-int browse_help(const Invocation& invocation) {
+int browse_context(const Invocation& invocation) {
     std::vector<std::string> keys;
     for (const std::string& key : invocation.arguments) keys.push_back(latin1_argument(key, "key"));
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));

@@ -42,7 +42,7 @@ int browse_titles(const Invocation& invocation);
 int browse_group(const Invocation& invocation);
 int browse_pages(const Invocation& invocation);
 int browse_play(const Invocation& invocation);
-int browse_help(const Invocation& invocation);
+int browse_context(const Invocation& invocation);
 int browse_frame(const Invocation& invocation);
 
 int demo(const Invocation& invocation);
