@@ -75,13 +75,15 @@ void entries_json(Json& json, const char* key, const Listing& listing, bool with
 }
 
 std::string entry_lines(const Listing& listing, bool with_kind) {
-    std::string text;
+    std::vector<TableRow> rows;
     for (const CatalogueEntry& entry : listing.entries) {
-        text += "  ";
-        if (with_kind) text += pad_right(kind_name(entry.kind), 14);
-        text += pad_left(std::to_string(entry.index), 4) + "  " +
-                pad_right(printable(entry.file), 14) + "  " + printable(entry.title) + "\n";
+        TableRow row;
+        if (with_kind) row.push_back(kind_name(entry.kind));
+        row.insert(row.end(),
+                   {std::to_string(entry.index), printable(entry.file), printable(entry.title)});
+        rows.push_back(std::move(row));
     }
+    std::string text = with_kind ? format_table(rows, {false, true}) : format_table(rows, {true});
     if (listing.stopped) {
         text += "  (stopped after " + std::to_string(enumeration_limit) +
                 ": the module never answered 0)\n";
@@ -117,21 +119,18 @@ std::string listing_text(const Listing& listing, bool with_kind, const std::stri
 
 std::string playback_text(const Playback& playback, bool summary) {
     if (playback.steps.empty()) return "  no steps: DLLGetANM answered 0 at once\n";
-    std::string text = "  " + pad_left("step", 4) + pad_left("pass", 6) + "  " +
-                       pad_right("file", 14) + pad_left("x", 5) + pad_left("y", 5) +
-                       pad_left("delay", 7) + "\n";
+    std::vector<TableRow> rows = {{"step", "pass", "file", "x", "y", "delay"}};
     std::size_t first_pass_steps = 0;
     std::size_t shown = 0;
     for (const PlayedStep& step : playback.steps) {
         if (step.pass == 1) ++first_pass_steps;
         if (summary && step.pass > 1) continue;
         ++shown;
-        text += "  " + pad_left(std::to_string(step.step), 4) +
-                pad_left(step.pass == 0 ? "-" : std::to_string(step.pass), 6) + "  " +
-                pad_right(printable(step.file), 14) + pad_left(std::to_string(step.x), 5) +
-                pad_left(std::to_string(step.y), 5) + pad_left(std::to_string(step.delay), 7) +
-                "\n";
+        rows.push_back({std::to_string(step.step), step.pass == 0 ? "-" : std::to_string(step.pass),
+                        printable(step.file), std::to_string(step.x), std::to_string(step.y),
+                        std::to_string(step.delay)});
     }
+    std::string text = format_table(rows, {true, true, false, true, true, true});
     if (summary && shown < playback.steps.size()) {
         // Say "repeat" only when every later pass shows exactly the first one.
         std::vector<const PlayedStep*> first;
@@ -164,18 +163,25 @@ std::string playback_text(const Playback& playback, bool summary) {
     return text;
 }
 
-std::string help_line(const std::string& key, int answer) {
-    return "  " + pad_right(printable(key), 8) +
-           (answer == -1 ? std::string("no help context (-1)") : std::to_string(answer)) + "\n";
+std::string context_table(const std::vector<std::pair<std::string, int>>& answers) {
+    std::vector<TableRow> rows;
+    for (const auto& [key, answer] : answers) {
+        rows.push_back({printable(key), answer == -1 ? std::string("no help context (-1)")
+                                                     : std::to_string(answer)});
+    }
+    return format_table(rows, {});
 }
 
-std::string frame_line(const std::string& name, int answer) {
-    const auto looked_up = lookup_name(name);
-    std::string text = "  " + pad_right(printable(name), 16);
-    text += looked_up ? "looked up as " + pad_right(printable(*looked_up), 16)
-                      : pad_right("too long to look up", 29);
-    text += answer == -1 ? std::string("not found (-1)") : std::to_string(answer);
-    return text + "\n";
+std::string frame_table(const std::vector<std::pair<std::string, int>>& answers) {
+    std::vector<TableRow> rows;
+    for (const auto& [name, answer] : answers) {
+        const auto looked_up = lookup_name(name);
+        rows.push_back({printable(name),
+                        looked_up ? "looked up as " + printable(*looked_up)
+                                  : std::string("too long to look up"),
+                        answer == -1 ? std::string("not found (-1)") : std::to_string(answer)});
+    }
+    return format_table(rows, {});
 }
 
 int browse_titles(const Invocation& invocation) {
@@ -321,7 +327,7 @@ int browse_context(const Invocation& invocation) {
     if (module == nullptr) return exit_problems;
     Json json;
     json.begin_object().key("keys").begin_array();
-    std::string text = "help context numbers (DLLGetContextHelp):\n";
+    std::vector<std::pair<std::string, int>> answers;
     for (const std::string& key : keys) {
         const int answer = module->api().get_context_help(key.c_str());
         json.begin_object().key("key").value(latin1_to_utf8(key)).key("context");
@@ -331,12 +337,12 @@ int browse_context(const Invocation& invocation) {
             json.value(answer);
         }
         json.end_object();
-        text += help_line(key, answer);
+        answers.emplace_back(key, answer);
     }
     if (invocation.json) {
         print_utf8(json.end_array().end_object().text());
     } else {
-        print(text);
+        print("help context numbers (DLLGetContextHelp):\n" + context_table(answers));
     }
     return exit_ok;
 }
@@ -350,7 +356,7 @@ int browse_frame(const Invocation& invocation) {
     if (module == nullptr) return exit_problems;
     Json json;
     json.begin_object().key("index").value(invocation.arguments[0]).key("frames").begin_array();
-    std::string text = "frame values from " + invocation.arguments[0] + " (DLLOpenFrame):\n";
+    std::vector<std::pair<std::string, int>> answers;
     for (const std::string& name : names) {
         const int answer = module->api().open_frame(name.c_str());
         const auto looked_up = lookup_name(name);
@@ -367,12 +373,13 @@ int browse_frame(const Invocation& invocation) {
             json.value(answer);
         }
         json.end_object();
-        text += frame_line(name, answer);
+        answers.emplace_back(name, answer);
     }
     if (invocation.json) {
         print_utf8(json.end_array().end_object().text());
     } else {
-        print(text);
+        print("frame values from " + invocation.arguments[0] + " (DLLOpenFrame):\n" +
+              frame_table(answers));
     }
     return exit_ok;
 }

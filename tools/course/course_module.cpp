@@ -29,7 +29,10 @@ CourseModule* CourseModule::load(const std::string& path, std::string& error) {
         return nullptr;
     }
     if (!module->api_.complete()) {
-        error = "it lacks one of the six entry points, so it is no course module";
+        const std::string missing = module->api_.missing();
+        error = "it lacks the entry point" +
+                std::string(missing.find(',') != std::string::npos ? "s " : " ") + missing +
+                ", so it is no course module";
         return nullptr;
     }
     return module;

@@ -303,7 +303,13 @@ TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned c
     std::error_code code;
     const fs::path folder = fs::temp_directory_path(code);
     if (code) {
-        error_ = "no temporary folder: " + code.message();
+#ifdef _WIN32
+        const char* variable = "TMP";
+#else
+        const char* variable = "TMPDIR";
+#endif
+        error_ = "no temporary folder: " + code.message() + " (" + variable +
+                 " names the folder to use)";
         return;
     }
     path_ = folder / path_from_utf8(stem + "-" + unique_suffix() + ".idx");

@@ -61,6 +61,21 @@ IndexFileReport analyse_index_file(std::span<const unsigned char> bytes, std::si
     frameindex::LoadedIndex loaded{};
     report.damage = frameindex::read_index(frameindex::read_from_memory, &source, &loaded);
     if (report.damage.problem != frameindex::IndexProblem::none) {
+        if (report.damage.entry > 0) {
+            // The entries before the damage, as the module would read them
+            // from a file that ended there.
+            std::vector<unsigned char> readable(bytes.begin(), bytes.end());
+            readable[0] = static_cast<unsigned char>(report.damage.entry & 0xFF);
+            readable[1] = static_cast<unsigned char>(report.damage.entry >> 8);
+            IndexFileReport before = analyse_index_file(readable, readable.size());
+            report.entries = std::move(before.entries);
+            for (Finding& finding : before.findings) {
+                if (finding.code != "trailing_bytes") report.findings.push_back(std::move(finding));
+            }
+        }
+        if (bytes.size() >= frameindex::entry_count_size) {
+            report.entry_count = little_endian_16(bytes, 0);
+        }
         Finding finding;
         finding.entry = report.damage.entry;
         finding.offset = static_cast<std::size_t>(report.damage.offset);

@@ -116,7 +116,7 @@ int report_index(const Invocation& invocation, bool list_entries) {
                 json.key("probes")
                     .value(entry.placement.probes)
                     .key("found_by_lookup")
-                    .value(entry.placement.placed() && entry.duplicate_of < 0 &&
+                    .value(loads && entry.placement.placed() && entry.duplicate_of < 0 &&
                            entry.reachability == Reachability::reachable &&
                            static_cast<int>(entry.name.size()) == entry.stored_length)
                     .end_object();
@@ -129,20 +129,20 @@ int report_index(const Invocation& invocation, bool list_entries) {
         return problems > 0 ? exit_problems : exit_ok;
     }
 
-    if (list_entries && loads) {
-        std::string table = path + ": " + count_of(report.entries.size(), "entry", "entries") +
-                            "\n" + pad_left("entry", 5) + pad_left("offset", 8) +
-                            pad_left("slot", 6) + pad_left("probes", 8) + pad_left("value", 13) +
-                            "  name\n";
+    if (list_entries && !report.entries.empty()) {
+        std::vector<TableRow> rows = {{"entry", "offset", "slot", "probes", "value", "name"}};
         for (const IndexEntryReport& entry : report.entries) {
-            table +=
-                pad_left(std::to_string(entry.entry), 5) +
-                pad_left(std::to_string(entry.offset), 8) +
-                pad_left(entry.placement.placed() ? std::to_string(entry.placement.slot) : "-", 6) +
-                pad_left(std::to_string(entry.placement.probes), 8) +
-                pad_left(std::to_string(entry.value), 13) + "  " + quoted_name(entry.name) + "\n";
+            rows.push_back({std::to_string(entry.entry), std::to_string(entry.offset),
+                            entry.placement.placed() ? std::to_string(entry.placement.slot) : "-",
+                            std::to_string(entry.placement.probes), std::to_string(entry.value),
+                            quoted_name(entry.name)});
         }
-        print(table);
+        const std::string readable =
+            loads ? count_of(report.entries.size(), "entry", "entries")
+                  : count_of(report.entries.size(), "readable entry", "readable entries") +
+                        " before the damage";
+        print(path + ": " + readable + "\n" +
+              format_table(rows, {true, true, true, true, true, false}, ""));
     }
     std::string lines;
     for (const Finding& finding : report.findings) {

@@ -1,5 +1,6 @@
 #include "tools/course/output.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -170,16 +171,50 @@ std::string count_of(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::size_t display_width(std::string_view utf8) {
+    const TextEncoding encoding = terminal_encoding();
+    // Latin-1 and ASCII output take one column per byte.
+    return encoding == TextEncoding::utf8 ? character_count(utf8)
+                                          : encode_for(utf8, encoding).size();
+}
+
 std::string pad_right(std::string_view utf8, std::size_t width) {
     std::string result(utf8);
-    for (std::size_t n = character_count(utf8); n < width; ++n) result.push_back(' ');
+    for (std::size_t n = display_width(utf8); n < width; ++n) result.push_back(' ');
     return result;
 }
 
 std::string pad_left(std::string_view utf8, std::size_t width) {
     std::string result;
-    for (std::size_t n = character_count(utf8); n < width; ++n) result.push_back(' ');
-    return result + std::string(utf8);
+    for (std::size_t n = display_width(utf8); n < width; ++n) result.push_back(' ');
+    return result.append(utf8);
+}
+
+std::string format_table(const std::vector<TableRow>& rows, const std::vector<bool>& right,
+                         std::string_view indent) {
+    std::vector<std::size_t> widths;
+    for (const TableRow& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], display_width(row[column]));
+        }
+    }
+    std::string text;
+    for (const TableRow& row : rows) {
+        std::string line(indent);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0) line += "  ";
+            const bool last = column + 1 == row.size();
+            const bool to_right = column < right.size() && right[column];
+            if (to_right) {
+                line += pad_left(row[column], widths[column]);
+            } else {
+                line += last ? row[column] : pad_right(row[column], widths[column]);
+            }
+        }
+        text += line + "\n";
+    }
+    return text;
 }
 
 std::string json_string(std::string_view utf8) {
