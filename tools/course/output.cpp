@@ -11,6 +11,8 @@
 #include <windows.h>
 #endif
 
+#include "tools/course/latin1.h"
+
 namespace zq::course {
 namespace {
 
@@ -25,43 +27,19 @@ std::string lower(std::string_view text) {
     return result;
 }
 
-// Code point of the UTF-8 sequence at `at` and its length; a stray byte
-// counts as itself.
+// Code point of the UTF-8 sequence at `at` and its length; a byte that
+// starts no UTF-8 sequence counts as itself.
 char32_t next_character(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(at);
-    std::size_t length = 1;
-    char32_t value = lead;
-    if (lead >= 0xC0 && lead < 0xE0) {
-        length = 2;
-        value = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        value = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        value = lead & 0x07u;
-    }
-    if (length > 1) {
-        if (text.size() - at < length) length = 1;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(at + i) & 0xC0u) != 0x80u) {
-                length = 1;
-                break;
-            }
-            value = (value << 6) | (byte(at + i) & 0x3Fu);
-        }
-        if (length == 1) value = lead;
-    }
-    at += length;
+    char32_t value = 0;
+    const std::size_t length = decode_utf8(text, at, value);
+    if (length == 0) value = static_cast<unsigned char>(text[at]);
+    at += length == 0 ? 1 : length;
     return value;
 }
 
 std::size_t character_count(std::string_view utf8) {
     std::size_t count = 0;
-    for (const char c : utf8) {
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++count;
-    }
+    for (std::size_t at = 0; at < utf8.size(); ++count) next_character(utf8, at);
     return count;
 }
 
