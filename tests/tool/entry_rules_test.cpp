@@ -8,6 +8,8 @@ namespace zq::course {
 namespace {
 
 TEST(EntryRules, ChecksANameByTheFirstRuleItBreaks) {
+    std::string long_with_key(32, 'A');
+    long_with_key.back() = '\x9D';
     struct Case {
         std::string name;
         NameRule rule;
@@ -18,7 +20,7 @@ TEST(EntryRules, ChecksANameByTheFirstRuleItBreaks) {
         {"", NameRule::empty},
         {std::string(32, 'A'), NameRule::too_long},
         // Too long is found before the key byte it also holds.
-        {std::string(31, 'A') + "\x9D", NameRule::too_long},
+        {long_with_key, NameRule::too_long},
         {"M\\A\x9D", NameRule::scramble_key},
         {"P\\BREAK.CMP", NameRule::unreachable},
         {"M\\XYE1.CMP", NameRule::unreachable},
@@ -44,7 +46,7 @@ TEST(EntryRules, ListsEntriesAsLoadingDoes) {
 
     // 1024 entries fill the index.
     EntryList full;
-    for (int i = 0; full.has_room(); ++i) full.add("N" + std::to_string(i));
+    for (int i = 0; full.has_room(); ++i) full.add(std::to_string(i));
     EXPECT_EQ(full.size(), 1024);
 }
 

@@ -91,6 +91,15 @@ std::string entry_lines(const Listing& listing, bool with_kind) {
     return text;
 }
 
+// An answer of the module, -1 ("not found") as null.
+void answer_json(Json& json, int answer) {
+    if (answer == -1) {
+        json.null();
+    } else {
+        json.value(answer);
+    }
+}
+
 // A module that never ends a list is a fault the tool found.
 int listing_status(const Listing& listing) {
     return listing.stopped ? exit_problems : exit_ok;
@@ -325,25 +334,22 @@ int browse_context(const Invocation& invocation) {
     for (const std::string& key : invocation.arguments) keys.push_back(latin1_argument(key, "key"));
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    Json json;
-    json.begin_object().key("keys").begin_array();
     std::vector<std::pair<std::string, int>> answers;
     for (const std::string& key : keys) {
-        const int answer = module->api().get_context_help(key.c_str());
-        json.begin_object().key("key").value(latin1_to_utf8(key)).key("context");
-        if (answer == -1) {
-            json.null();
-        } else {
-            json.value(answer);
-        }
-        json.end_object();
-        answers.emplace_back(key, answer);
+        answers.emplace_back(key, module->api().get_context_help(key.c_str()));
     }
-    if (invocation.json) {
-        print_utf8(json.end_array().end_object().text());
-    } else {
+    if (!invocation.json) {
         print("help context numbers (DLLGetContextHelp):\n" + context_table(answers));
+        return exit_ok;
     }
+    Json json;
+    json.begin_object().key("keys").begin_array();
+    for (const auto& [key, answer] : answers) {
+        json.begin_object().key("key").value(latin1_to_utf8(key)).key("context");
+        answer_json(json, answer);
+        json.end_object();
+    }
+    print_utf8(json.end_array().end_object().text());
     return exit_ok;
 }
 
@@ -354,11 +360,18 @@ int browse_frame(const Invocation& invocation) {
     }
     CourseModule* module = ready_module(invocation, invocation.arguments[0]);
     if (module == nullptr) return exit_problems;
-    Json json;
-    json.begin_object().key("index").value(invocation.arguments[0]).key("frames").begin_array();
     std::vector<std::pair<std::string, int>> answers;
     for (const std::string& name : names) {
-        const int answer = module->api().open_frame(name.c_str());
+        answers.emplace_back(name, module->api().open_frame(name.c_str()));
+    }
+    if (!invocation.json) {
+        print("frame values from " + invocation.arguments[0] + " (DLLOpenFrame):\n" +
+              frame_table(answers));
+        return exit_ok;
+    }
+    Json json;
+    json.begin_object().key("index").value(invocation.arguments[0]).key("frames").begin_array();
+    for (const auto& [name, answer] : answers) {
         const auto looked_up = lookup_name(name);
         json.begin_object().key("name").value(latin1_to_utf8(name)).key("looked_up");
         if (looked_up) {
@@ -367,20 +380,10 @@ int browse_frame(const Invocation& invocation) {
             json.null();
         }
         json.key("value");
-        if (answer == -1) {
-            json.null();
-        } else {
-            json.value(answer);
-        }
+        answer_json(json, answer);
         json.end_object();
-        answers.emplace_back(name, answer);
     }
-    if (invocation.json) {
-        print_utf8(json.end_array().end_object().text());
-    } else {
-        print("frame values from " + invocation.arguments[0] + " (DLLOpenFrame):\n" +
-              frame_table(answers));
-    }
+    print_utf8(json.end_array().end_object().text());
     return exit_ok;
 }
 
