@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +19,15 @@
 
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
+#include "catalogue/page_topics.h"
+#include "catalogue/topic_number.h"
 #include "frameindex/frame_name.h"
 #include "frameindex/index_format.h"
 #include "frameindex/index_writer.h"
 #include "frameindex/name_table.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
-#include "queries/topic_number.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::bench {
 namespace {
@@ -280,10 +282,7 @@ struct CopiedIndex {
 };
 
 bool read_and_copy(const char* path, CopiedIndex& out) {
-    static unsigned char file[fi::entry_count_size +
-                              fi::max_entries * (fi::name_length_size + fi::max_name_length +
-                                                 fi::stored_value_size) +
-                              1];
+    static unsigned char file[fi::largest_index_size + 1];
     std::FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) return false;
     const std::size_t size = std::fread(file, 1, sizeof file, stream);
@@ -509,12 +508,8 @@ struct ScanSearch {
 };
 
 template <std::size_t N>
-std::vector<std::int32_t> topics_of(const PageEntry (&table)[N]) {
-    std::vector<std::int32_t> topics;
-    for (const PageEntry& entry : table) {
-        topics.push_back(entry.title == nullptr ? -1 : topic_number(entry.title));
-    }
-    return topics;
+std::vector<std::int32_t> as_vector(const std::array<std::int32_t, N>& topics) {
+    return {topics.begin(), topics.end()};
 }
 
 void add_search_cases(std::vector<Case>& cases, int group, const std::string& index_path) {
@@ -550,9 +545,9 @@ void add_search_cases(std::vector<Case>& cases, int group, const std::string& in
              }});
     auto search = std::make_shared<ScanSearch>();
     search->group = group;
-    search->page_topics = topics_of(topic_pages);
-    search->example_topics = topics_of(example_pages);
-    search->video_topics = topics_of(chapter_videos);
+    search->page_topics = as_vector(topic_page_topics);
+    search->example_topics = as_vector(example_page_topics);
+    search->video_topics = as_vector(chapter_video_topics);
     for (const AnimationDefinition& animation : course_animations) {
         search->animation_topics_.push_back(topic_number(animation.title));
     }
@@ -696,8 +691,8 @@ void add_stepping_cases(std::vector<Case>& cases, const std::string& index_path)
     };
     auto runs = std::make_shared<std::vector<Run>>();
     auto topics = std::make_shared<std::vector<std::vector<std::int32_t>>>();
-    topics->push_back(topics_of(topic_pages));
-    topics->push_back(topics_of(example_pages));
+    topics->push_back(as_vector(topic_page_topics));
+    topics->push_back(as_vector(example_page_topics));
     for (int t = 0; t < 2; ++t) {
         const auto& table_topics = (*topics)[static_cast<std::size_t>(t)];
         for (std::size_t i = 0; i < table_topics.size(); ++i) {
@@ -937,9 +932,9 @@ std::vector<Case> make_cases() {
     // Context help: every key of the help table, every title key of the
     // catalogue, keys that match nothing, and the dearest key found.
     auto table_keys = std::make_shared<KeySet>();
-    for (const HelpKeyEntry* entry = help_keys; entry->contextNumber > 0; ++entry) {
+    for (const HelpKeyEntry* entry = help_keys; entry->context_number > 0; ++entry) {
         table_keys->keys.emplace_back(entry->key);
-        table_keys->expected.push_back(entry->contextNumber);
+        table_keys->expected.push_back(entry->context_number);
     }
     auto catalogue_keys = std::make_shared<KeySet>();
     catalogue_keys->keys = title_keys();

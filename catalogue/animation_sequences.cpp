@@ -7,7 +7,7 @@
 // anything else at compile time. Titles are Windows Latin-1 ("\xF3" is "ó").
 #include "catalogue/animation_table.h"
 #include "catalogue/file_names.h"
-#include "queries/topic_number.h"
+#include "catalogue/topic_number.h"
 
 namespace zq {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "catalogue/animation_table.h"
+#include "catalogue/text.h"
 
 namespace zq {
 
@@ -55,13 +56,6 @@ constexpr AnimStep image(const PictureNames& pictures, int number, std::int32_t 
 constexpr AnimStep loop(std::int32_t repeats) { return AnimStep{loop_text, -1, 1, repeats}; }
 
 constexpr AnimStep end_step() { return AnimStep{end_text, 0, 0, 0}; }
-
-constexpr bool same_text(const char* a, const char* b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b) {
-        if (*a != *b) return false;
-    }
-    return true;
-}
 
 // (A null name needs no test here: reading through it already stops the
 // compile-time checks.)

@@ -10,7 +10,8 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/page_topics.h"
-#include "queries/topic_number.h"
+#include "catalogue/text.h"
+#include "catalogue/topic_number.h"
 
 namespace zq {
 namespace {
@@ -246,31 +247,22 @@ constexpr PageEntry chapter_videos[chapter_video_count] = {
 // The topic number of every entry, read from its title when the module is
 // compiled.
 template <std::size_t count>
-constexpr std::array<std::int32_t, count> topics_of(const PageEntry (&table)[count]) {
+constexpr std::array<std::int32_t, count> topic_numbers_of(const PageEntry (&table)[count]) {
     std::array<std::int32_t, count> topics{};
     for (std::size_t i = 0; i < count; ++i) topics[i] = topic_number(table[i].title);
     return topics;
 }
 
-constexpr std::array<std::int32_t, topic_page_count> topic_page_topics = topics_of(topic_pages);
+constexpr std::array<std::int32_t, topic_page_count> topic_page_topics =
+    topic_numbers_of(topic_pages);
 constexpr std::array<std::int32_t, example_page_count> example_page_topics =
-    topics_of(example_pages);
+    topic_numbers_of(example_pages);
 constexpr std::array<std::int32_t, chapter_video_count> chapter_video_topics =
-    topics_of(chapter_videos);
+    topic_numbers_of(chapter_videos);
 
 namespace {
 
 // Everything below runs only inside the compiler.
-
-constexpr bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-constexpr int text_length(const char* text) {
-    int n = 0;
-    while (text[n] != '\0') ++n;
-    return n;
-}
 
 // A decimal number without leading zeros; -1 when there is none. Leaves p on
 // the first character after it.

@@ -5,15 +5,15 @@
 #include "frameindex/frame_name.h"
 #include "frameindex/index_reader.h"
 #include "frameindex/name_table.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
+#include "zq_anm/course_module.h"
 
 using namespace zq;
 using namespace zq::frameindex;
 
 extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
     ModuleState& s = module_state;
-    if (s.name_table != nullptr) return 1;
+    if (s.initialised()) return 1;
     if (indexPath == nullptr) return 0;
 
     std::FILE* file = std::fopen(indexPath, "rb");
@@ -22,10 +22,10 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
     // limit is refused before any entry is read); bytes after that are never
     // looked at, as with any bytes after the last entry.
     static unsigned char contents[largest_index_size];
-    MemorySource source{contents, std::fread(contents, 1, sizeof contents, file), 0};
+    const std::size_t size = std::fread(contents, 1, sizeof contents, file);
     std::fclose(file);
     LoadedIndex index{};
-    const IndexReport report = read_index(read_from_memory, &source, &index);
+    const IndexReport report = read_index({contents, size}, &index);
     // A damaged or oversized file leaves the module exactly as it was, so the
     // player may call again with a good file.
     if (report.problem != IndexProblem::none) return 0;
@@ -34,18 +34,16 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
         return 0;
     }
 
-    s.entry_count = index.entry_count;
-    s.frame_names = index.names;
-    s.frame_values = index.values;
-    s.name_table = index.slots;
+    s.frame_index = index;
     return install_animations();
 }
 
 extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char* frameName) {
     const ModuleState& s = module_state;
-    if (s.name_table == nullptr || frameName == nullptr) return -1;
+    if (!s.initialised() || frameName == nullptr) return -1;
     char working[max_frame_name_length + 1];
     if (!rewrite_frame_name(frameName, working)) return -1;
-    const int entry = find_name(s.name_table, s.frame_names, working);
-    return entry < 0 ? -1 : s.frame_values[entry];
+    const LoadedIndex& index = s.frame_index;
+    const int entry = find_name(index.slots, index.names, working);
+    return entry < 0 ? -1 : index.values[entry];
 }

@@ -7,6 +7,7 @@
 #ifndef ZQ_ANM_FRAMEINDEX_INDEX_FORMAT_H
 #define ZQ_ANM_FRAMEINDEX_INDEX_FORMAT_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zq::frameindex {
@@ -29,8 +30,9 @@ inline constexpr int entry_count_size = 2;
 inline constexpr int name_length_size = 2;
 inline constexpr int stored_value_size = 4;
 
-// The most bytes an index file the module accepts can hold.
-inline constexpr int largest_index_size =
+// The most bytes an index file the module accepts can hold: the entry count
+// and 1024 entries with 31-byte names.
+inline constexpr std::size_t largest_index_size =
     entry_count_size + max_entries * (name_length_size + max_name_length + stored_value_size);
 
 constexpr std::uint32_t store_value(std::int32_t frame_value) {

@@ -38,25 +38,23 @@ IndexReport fail(LoadedIndex* index, IndexProblem problem, int entry, long offse
 
 }  // namespace
 
-std::size_t read_from_memory(void* source, void* into, std::size_t count) {
-    auto* memory = static_cast<MemorySource*>(source);
-    const std::size_t left = memory->size - memory->position;
-    const std::size_t taken = count < left ? count : left;
-    if (taken != 0) std::memcpy(into, memory->data + memory->position, taken);
-    memory->position += taken;
-    return taken;
-}
-
-IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out) {
+IndexReport read_index(std::span<const unsigned char> file, LoadedIndex* out) {
     LoadedIndex index{};
-    long offset = 0;
-    unsigned char field[4];
+    std::size_t offset = 0;
+    // The next `count` bytes, or null when the file ends before them.
+    auto take = [&](std::size_t count) -> const unsigned char* {
+        if (file.size() - offset < count) return nullptr;
+        const unsigned char* field = file.data() + offset;
+        offset += count;
+        return field;
+    };
+    auto at = [&] { return static_cast<long>(offset); };
 
     // An empty file is an empty index; one that stops after one byte is cut.
-    const std::size_t got = read(source, field, entry_count_size);
-    if (got == 1) return fail(&index, IndexProblem::truncated_entry_count, -1, 0);
-    if (got == entry_count_size) index.entry_count = little_endian_16(field);
-    offset += static_cast<long>(got);
+    if (file.size() == 1) return fail(&index, IndexProblem::truncated_entry_count, -1, 0);
+    if (const unsigned char* count = take(entry_count_size)) {
+        index.entry_count = little_endian_16(count);
+    }
 
     if (index.entry_count > max_entries) {
         return fail(&index, IndexProblem::too_many_entries, -1, 0, index.entry_count);
@@ -71,32 +69,29 @@ IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out) {
     }
 
     for (int i = 0; i < entries; ++i) {
-        if (read(source, field, name_length_size) != name_length_size) {
-            return fail(&index, IndexProblem::truncated_name_length, i, offset);
-        }
-        const int length = little_endian_16(field);
+        const unsigned char* length_field = take(name_length_size);
+        if (length_field == nullptr)
+            return fail(&index, IndexProblem::truncated_name_length, i, at());
+        const int length = little_endian_16(length_field);
         if (length < 0 || length > max_name_length) {
-            return fail(&index, IndexProblem::bad_name_length, i, offset, length);
+            return fail(&index, IndexProblem::bad_name_length, i, at() - name_length_size, length);
         }
-        offset += name_length_size;
 
-        unsigned char name[max_name_length + 1];
-        if (read(source, name, static_cast<std::size_t>(length)) !=
-            static_cast<std::size_t>(length)) {
-            return fail(&index, IndexProblem::truncated_name, i, offset, length);
+        const unsigned char* stored_name = take(static_cast<std::size_t>(length));
+        if (stored_name == nullptr) {
+            return fail(&index, IndexProblem::truncated_name, i, at(), length);
         }
+        unsigned char name[max_name_length + 1];
+        std::memcpy(name, stored_name, static_cast<std::size_t>(length));
         name[length] = 0;
         unscramble(name);
-        offset += length;
 
-        if (read(source, field, stored_value_size) != stored_value_size) {
-            return fail(&index, IndexProblem::truncated_value, i, offset);
-        }
-        offset += stored_value_size;
+        const unsigned char* value_field = take(stored_value_size);
+        if (value_field == nullptr) return fail(&index, IndexProblem::truncated_value, i, at());
 
         index.names[i] = copy_text(reinterpret_cast<const char*>(name));
-        if (index.names[i] == nullptr) return fail(&index, IndexProblem::out_of_memory, i, offset);
-        index.values[i] = frame_value_of(little_endian_32(field));
+        if (index.names[i] == nullptr) return fail(&index, IndexProblem::out_of_memory, i, at());
+        index.values[i] = frame_value_of(little_endian_32(value_field));
     }
 
     *out = index;
@@ -117,12 +112,8 @@ bool build_name_table(LoadedIndex* index) {
         resume_slot[start] = static_cast<std::int16_t>(start);
     for (int i = 0; i < index->entry_count; ++i) {
         const int start = name_hash(index->names[i]);
-        int k = probes_taken[start];
         int slot = resume_slot[start];
-        while (k < max_probes && index->slots[slot] != 0) {
-            ++k;
-            slot = next_probe(slot, k);
-        }
+        const int k = walk_past_taken(index->slots, slot, probes_taken[start]);
         if (k < max_probes) index->slots[slot] = static_cast<std::int16_t>(i + 1);
         probes_taken[start] = static_cast<std::int16_t>(k);
         resume_slot[start] = static_cast<std::int16_t>(slot);
@@ -138,28 +129,6 @@ void free_index(LoadedIndex* index) {
     std::free(index->values);
     std::free(index->slots);
     *index = LoadedIndex{};
-}
-
-const char* describe(IndexProblem problem) {
-    switch (problem) {
-        case IndexProblem::none:
-            return "no problem";
-        case IndexProblem::truncated_entry_count:
-            return "the file ends inside the entry count";
-        case IndexProblem::too_many_entries:
-            return "the entry count is above 1024";
-        case IndexProblem::bad_name_length:
-            return "the name length is outside 0 to 31";
-        case IndexProblem::truncated_name:
-            return "the file ends inside the name";
-        case IndexProblem::truncated_name_length:
-            return "the file ends inside the name length";
-        case IndexProblem::truncated_value:
-            return "the file ends inside the stored value";
-        case IndexProblem::out_of_memory:
-            return "out of memory";
-    }
-    return "unknown problem";
 }
 
 }  // namespace zq::frameindex

@@ -3,8 +3,8 @@
 #ifndef ZQ_ANM_FRAMEINDEX_INDEX_READER_H
 #define ZQ_ANM_FRAMEINDEX_INDEX_READER_H
 
-#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace zq::frameindex {
 
@@ -33,28 +33,16 @@ struct IndexReport {
     int value = 0;    // the entry count or name length that was refused
 };
 
-// Reads up to `count` bytes into `into` and says how many it read.
-using ReadBytes = std::size_t (*)(void* source, void* into, std::size_t count);
-
-struct MemorySource {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t position;
-};
-std::size_t read_from_memory(void* source, void* into, std::size_t count);
-
-// Reads the entry count and every entry. On any problem nothing is kept:
-// *out is left empty and the report says what was wrong and where.
-IndexReport read_index(ReadBytes read, void* source, LoadedIndex* out);
+// Reads the entry count and every entry from the file's bytes; bytes after
+// the last entry are never looked at. On any problem nothing is kept: *out is
+// left empty and the report says what was wrong and where.
+IndexReport read_index(std::span<const unsigned char> file, LoadedIndex* out);
 
 // Inserts every entry in file order. An entry whose probe walk finds no free
 // slot stays out of the table and cannot be found. False: out of memory.
 bool build_name_table(LoadedIndex* index);
 
 void free_index(LoadedIndex* index);
-
-// One line of English describing a problem, without its place.
-const char* describe(IndexProblem problem);
 
 }  // namespace zq::frameindex
 

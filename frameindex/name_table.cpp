@@ -6,16 +6,14 @@ namespace zq::frameindex {
 
 int insert_name(std::int16_t* slots, const char* name, int entry_number, int* probes) {
     int slot = name_hash(name);
-    for (int k = 1; k <= max_probes; ++k) {
-        if (slots[slot] == 0) {
-            slots[slot] = static_cast<std::int16_t>(entry_number + 1);
-            if (probes != nullptr) *probes = k;
-            return slot;
-        }
-        slot = next_probe(slot, k);
+    const int taken = walk_past_taken(slots, slot, 0);
+    if (taken == max_probes) {
+        if (probes != nullptr) *probes = max_probes;
+        return -1;
     }
-    if (probes != nullptr) *probes = max_probes;
-    return -1;
+    slots[slot] = static_cast<std::int16_t>(entry_number + 1);
+    if (probes != nullptr) *probes = taken + 1;
+    return slot;
 }
 
 int find_name(const std::int16_t* slots, char* const* names, const char* name, int* probes) {

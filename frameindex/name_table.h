@@ -33,8 +33,21 @@ constexpr int next_probe(int slot, int k) {
     return next >= slot_count ? 0 : next;
 }
 
+// Goes on along a probe sequence from `slot`, reached after `probes` probes
+// (0: the start slot), past every taken slot. Leaves `slot` on the first free
+// one and answers the probes taken to reach it, or max_probes when the bound
+// came first. Loading and insert_name both place names with it.
+inline int walk_past_taken(const std::int16_t* slots, int& slot, int probes) {
+    while (probes < max_probes && slots[slot] != 0) {
+        ++probes;
+        slot = next_probe(slot, probes);
+    }
+    return probes;
+}
+
 // Stores entry_number + 1 in the first empty slot of the name's probe
-// sequence. Returns the slot, or -1 when the probe bound found none free.
+// sequence, walking it from the start. Returns the slot, or -1 when the probe
+// bound found none free; `probes` counts the slots visited.
 int insert_name(std::int16_t* slots, const char* name, int entry_number, int* probes = nullptr);
 
 // Entry number whose name equals `name`, or -1 when the walk meets an empty

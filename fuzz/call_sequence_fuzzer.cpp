@@ -18,10 +18,10 @@
 #include "catalogue/page_tables.h"
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
 #include "reference_model.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ private:
                                                        : std::vector<reference::Entry>{});
         } else {
             ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a missing, damaged or oversized file");
-            ZQ_FUZZ_CHECK(module_state.name_table == nullptr &&
+            ZQ_FUZZ_CHECK(module_state.frame_index.slots == nullptr &&
                               module_state.animation_sequences[0] == nullptr,
                           "a refused DLLInitANM left the module (partly) loaded");
         }

@@ -11,10 +11,10 @@
 
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
 #include "reference_model.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 

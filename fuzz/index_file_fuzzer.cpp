@@ -11,10 +11,10 @@
 
 #include "frameindex/index_reader.h"
 #include "fuzz_support.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
 #include "reference_model.h"
 #include "tools/course/index_analysis.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 
@@ -23,16 +23,14 @@ using namespace zq::fuzz;
 using frameindex::IndexProblem;
 
 std::string problem_text(IndexProblem problem, int entry, long offset, int value) {
-    return std::string(frameindex::describe(problem)) + " (entry " + std::to_string(entry) +
+    return std::string(course::describe(problem)) + " (entry " + std::to_string(entry) +
            ", offset " + std::to_string(offset) + ", value " + std::to_string(value) + ")";
 }
 
 void check_reader(const std::uint8_t* data, std::size_t size, const reference::Index& expected,
                   const reference::NameTable& table) {
-    frameindex::MemorySource source{data, size, 0};
     frameindex::LoadedIndex index{};
-    const frameindex::IndexReport report =
-        frameindex::read_index(frameindex::read_from_memory, &source, &index);
+    const frameindex::IndexReport report = frameindex::read_index({data, size}, &index);
     const std::string wanted =
         problem_text(expected.problem, expected.entry, expected.offset, expected.value);
     const std::string got = problem_text(report.problem, report.entry, report.offset, report.value);
@@ -94,16 +92,16 @@ void check_module(const std::uint8_t* data, std::size_t size, const reference::I
     const ModuleState& s = module_state;
     if (expected.problem != IndexProblem::none) {
         ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a file that " +
-                                       std::string(frameindex::describe(expected.problem)));
-        ZQ_FUZZ_CHECK(s.name_table == nullptr && s.frame_names == nullptr &&
-                          s.frame_values == nullptr && s.entry_count == 0 &&
+                                       std::string(course::describe(expected.problem)));
+        ZQ_FUZZ_CHECK(s.frame_index.slots == nullptr && s.frame_index.names == nullptr &&
+                          s.frame_index.values == nullptr && s.frame_index.entry_count == 0 &&
                           s.animation_sequences[0] == nullptr,
                       "a refused file left the module (partly) loaded");
         check_lookup(nullptr, "");
         return;
     }
     ZQ_FUZZ_CHECK(result == 1, "DLLInitANM refused a well-formed file");
-    ZQ_FUZZ_CHECK(s.name_table != nullptr && s.entry_count == expected.count,
+    ZQ_FUZZ_CHECK(s.frame_index.slots != nullptr && s.frame_index.entry_count == expected.count,
                   "loaded state after DLLInitANM");
 
     // Every entry's own name, how the player would ask for it when a rewrite

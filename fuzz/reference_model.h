@@ -221,24 +221,24 @@ inline int help_context(const HelpKeyEntry* table, const std::string& key) {
     if (key.size() > static_cast<std::size_t>(max_help_key_length)) return -1;
     std::int16_t candidate = -1;
     const char first = key.empty() ? '\0' : key[0];
-    for (const HelpKeyEntry* entry = table; entry->contextNumber > 0; ++entry) {
+    for (const HelpKeyEntry* entry = table; entry->context_number > 0; ++entry) {
         const std::string table_key = entry->key;
         if ((table_key.empty() ? '\0' : table_key[0]) != first) continue;
-        if (key == table_key) return entry->contextNumber;
+        if (key == table_key) return entry->context_number;
         const auto key_dot = key.find('.');
         const auto table_dot = table_key.find('.');
         const std::string key_stem = key.substr(0, key_dot);
         const std::string table_stem = table_key.substr(0, table_dot);
         if (key_stem == table_stem) {
             const bool both = key_dot != std::string::npos && table_dot != std::string::npos;
-            if (both || candidate < 0) candidate = entry->contextNumber;
+            if (both || candidate < 0) candidate = entry->context_number;
             continue;
         }
         std::string rewritten = key_stem;
         if (const auto letter = rewritten.find('a'); letter != std::string::npos) {
             rewritten = rewritten.substr(0, letter) + "..";
         }
-        if (rewritten == table_key) return entry->contextNumber;
+        if (rewritten == table_key) return entry->context_number;
     }
     return candidate;
 }

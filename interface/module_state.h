@@ -6,20 +6,19 @@
 #include <cstdint>
 
 #include "catalogue/animation_table.h"
+#include "frameindex/index_reader.h"
 
 namespace zq {
 
 inline constexpr int caller_list_capacity = 256;
 
 struct ModuleState {
-    // Frame index, as loaded by DLLInitANM. A name table marks the module as
-    // initialised; until then the other three are empty too.
-    std::int16_t entry_count = 0;
-    char** frame_names = nullptr;
-    std::int32_t* frame_values = nullptr;
-    std::int16_t* name_table = nullptr;
+    // Frame index with its name table, as loaded by DLLInitANM; empty until a
+    // file loads.
+    frameindex::LoadedIndex frame_index{};
 
-    // Installed animations: empty until the animation set-up runs.
+    // Installed animations: empty until the animation set-up runs, which
+    // DLLInitANM does right after loading the frame index.
     const char* animation_titles[animation_count] = {};
     const AnimStep* animation_sequences[animation_count] = {};
 
@@ -36,12 +35,18 @@ struct ModuleState {
     // not change what the search looks for. Active while has_caller_list.
     bool has_caller_list = false;
     std::int32_t caller_list[caller_list_capacity + 1] = {};
+
+    // DLLInitANM has succeeded: the frame index is loaded and the animations
+    // are installed. Until then the queries that need either answer as empty.
+    bool initialised() const { return frame_index.slots != nullptr; }
 };
 
 extern constinit ModuleState module_state;
 
-// Puts the module back to its state at load, freeing what DLLInitANM took.
-// For tests only: the module never calls it and does not export it.
+// Frees the loaded frame index and empties every field, as at load. For tests
+// only: the module never calls it and does not export it. One thing stays:
+// background names rewritten by an earlier animation set-up keep their "E"
+// (the set-up rewrites them in place, and does so again harmlessly).
 void reset_module_state();
 
 }  // namespace zq

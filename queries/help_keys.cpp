@@ -10,6 +10,8 @@
 
 #include <iterator>
 
+#include "catalogue/text.h"
+
 namespace zq {
 
 constexpr HelpKeyEntry help_keys[] = {
@@ -65,26 +67,10 @@ constexpr HelpKeyEntry help_keys[] = {
 
 namespace {
 
-constexpr bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-constexpr int length_of(const char* text) {
-    int n = 0;
-    while (text[n] != '\0') ++n;
-    return n;
-}
-
-constexpr bool same_text(const char* a, const char* b) {
-    int i = 0;
-    while (a[i] != '\0' && a[i] == b[i]) ++i;
-    return a[i] == b[i];
-}
-
 // A topic number without leading zero, then nothing, "." and a sub-number,
 // "..", or "a"; 1 to 5 characters in all.
 constexpr bool well_formed_key(const char* key) {
-    const int n = length_of(key);
+    const int n = text_length(key);
     if (n < 1 || n > 5 || !is_digit(key[0]) || key[0] == '0') return false;
     int i = 1;
     while (is_digit(key[i])) ++i;
@@ -102,10 +88,10 @@ constexpr int table_size = static_cast<int>(std::size(help_keys));
 
 constexpr bool only_the_last_entry_closes() {
     for (int i = 0; i + 1 < table_size; ++i) {
-        if (help_keys[i].contextNumber <= 0) return false;
+        if (help_keys[i].context_number <= 0) return false;
     }
     const HelpKeyEntry& last = help_keys[table_size - 1];
-    return last.contextNumber == 0 && last.key[0] == '\0';
+    return last.context_number == 0 && last.key[0] == '\0';
 }
 
 constexpr bool keys_well_formed() {
@@ -117,7 +103,7 @@ constexpr bool keys_well_formed() {
 
 constexpr bool numbers_in_range() {
     for (int i = 0; i + 1 < table_size; ++i) {
-        if (help_keys[i].contextNumber < 414 || help_keys[i].contextNumber > 712) return false;
+        if (help_keys[i].context_number < 414 || help_keys[i].context_number > 712) return false;
     }
     return true;
 }
@@ -126,7 +112,7 @@ constexpr bool keys_and_numbers_unique() {
     for (int i = 0; i < table_size; ++i) {
         for (int j = i + 1; j < table_size; ++j) {
             if (same_text(help_keys[i].key, help_keys[j].key)) return false;
-            if (help_keys[i].contextNumber == help_keys[j].contextNumber) return false;
+            if (help_keys[i].context_number == help_keys[j].context_number) return false;
         }
     }
     return true;

@@ -10,7 +10,7 @@ namespace zq {
 // One help key and the help context number it answers.
 struct HelpKeyEntry {
     const char* key;
-    std::int16_t contextNumber;
+    std::int16_t context_number;
 };
 
 // A help key longer than this does not fit the lookup's work copy; such a key
@@ -22,7 +22,7 @@ inline constexpr int max_help_key_length = 15;
 // whose number is 0 or negative.
 extern const HelpKeyEntry help_keys[];
 
-// The help context number for helpKey in `table`, or -1 when none matches
+// The help context number for help_key in `table`, or -1 when none matches
 // (also for null and for keys over max_help_key_length characters). In table
 // order, for each entry whose key starts with the same character:
 //   - the whole key equal: that entry's number, at once;
@@ -31,9 +31,9 @@ extern const HelpKeyEntry help_keys[];
 //   - otherwise, with the first "a" of the key's part before "." turned into
 //     ".." (and the rest dropped), equal to the entry's whole key: that
 //     entry's number, at once.
-// At the end of the table the fallback, or -1, is the answer. Reads helpKey
+// At the end of the table the fallback, or -1, is the answer. Reads help_key
 // and the table only; never writes the caller's text.
-int find_help_context(const HelpKeyEntry* table, const char* helpKey);
+int find_help_context(const HelpKeyEntry* table, const char* help_key);
 
 }  // namespace zq
 

@@ -6,8 +6,8 @@
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
 #include "catalogue/page_topics.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
+#include "zq_anm/course_module.h"
 
 namespace zq {
 namespace {
@@ -43,8 +43,8 @@ int step_page_run(const PageEntry* table, const std::int32_t* topics, std::int32
 // 0) takes the counter over from whatever was playing before.
 int step_animation(int index, int* cursor, const char** file, int* x, int* y, int* delay) {
     if (index < 0 || index >= animation_count) return 0;
+    if (!module_state.initialised()) return 0;
     const AnimStep* steps = module_state.animation_sequences[index];
-    if (steps == nullptr) return 0;  // DLLInitANM has not installed the animations yet
     const auto length = course_animations[index].steps.size();
     // A cursor that no run can have produced would read outside the sequence.
     if (*cursor < 0 || static_cast<std::size_t>(*cursor) >= length) return 0;
@@ -78,12 +78,9 @@ extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, 
     using namespace zq;
     switch (kind) {
         case KIND_ANIMATION: {
-            if (index < 0 || index >= animation_count) return 0;
-            const char* animation_title = module_state.animation_titles[index];
-            const AnimStep* steps = module_state.animation_sequences[index];
-            if (animation_title == nullptr || steps == nullptr) return 0;  // not installed yet
-            *title = animation_title;
-            *file = steps[0].file;
+            if (index < 0 || index >= animation_count || !module_state.initialised()) return 0;
+            *title = module_state.animation_titles[index];
+            *file = module_state.animation_sequences[index][0].file;
             return 1;
         }
         case KIND_TOPIC_PAGE:

@@ -10,8 +10,8 @@
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
 #include "catalogue/page_topics.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
+#include "zq_anm/course_module.h"
 
 namespace zq {
 namespace {
@@ -89,7 +89,7 @@ bool scan_pages(const PageEntry* table, const std::int32_t* topics, std::int32_t
 bool scan_animations(std::int32_t* cursor, const TopicList& list, Hit* hit) {
     const ModuleState& s = module_state;
     // Before the animations are installed there is nothing to find.
-    if (s.animation_titles[0] == nullptr) return false;
+    if (!s.initialised()) return false;
     for (std::int32_t i = *cursor; i < animation_count; ++i) {
         // The installed title at position i is course_animations[i]'s, whose
         // topic number animation_topics holds.

@@ -71,11 +71,11 @@ TEST_F(FrameIndex, CollidingNamesTakeSuccessiveProbeSlots) {
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
     const int expected_slots[] = {1001, 1002, 1004, 1007, 1011, 1016, 1022, 0, 8};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(module_state.name_table[expected_slots[i]], static_cast<int>(i) + 1);
+        EXPECT_EQ(module_state.frame_index.slots[expected_slots[i]], static_cast<int>(i) + 1);
         EXPECT_EQ(DLLOpenFrame(entries[i].name.c_str()), entries[i].frame_value);
     }
     int probes = 0;
-    EXPECT_EQ(frameindex::find_name(module_state.name_table, module_state.frame_names,
+    EXPECT_EQ(frameindex::find_name(module_state.frame_index.slots, module_state.frame_index.names,
                                     bytes({0xE9, 0x67}).c_str(), &probes),
               -1);
     EXPECT_EQ(probes, 10);
@@ -87,9 +87,9 @@ TEST_F(FrameIndex, SmallCollisionsAreEachFound) {
         {"ABC", 1}, {"ABCD", 2}, {bytes({0xFF, 0x43}), 3}, {bytes({0xFF, 0x47}), 4}, {"A", 5},
         {"B", 6},   {"C", 7}};
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
-    EXPECT_EQ(module_state.name_table[514], 1);
-    EXPECT_EQ(module_state.name_table[515], 2);
-    EXPECT_EQ(module_state.name_table[1023], 3);
+    EXPECT_EQ(module_state.frame_index.slots[514], 1);
+    EXPECT_EQ(module_state.frame_index.slots[515], 2);
+    EXPECT_EQ(module_state.frame_index.slots[1023], 3);
     for (const IndexEntry& e : entries)
         EXPECT_EQ(DLLOpenFrame(e.name.c_str()), e.frame_value) << e.name;
 }
@@ -216,7 +216,7 @@ TEST_F(FrameIndex, AProbeWalkAlwaysEnds) {
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
     int placed = 0;
     for (int slot = 0; slot < frameindex::slot_count; ++slot)
-        placed += module_state.name_table[slot] != 0;
+        placed += module_state.frame_index.slots[slot] != 0;
     EXPECT_GE(placed, 458);
     EXPECT_LE(placed, 555);
     int found = 0;

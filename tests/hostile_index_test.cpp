@@ -40,7 +40,7 @@ Bytes file_of(Build build) {
     return raw;
 }
 
-std::string printable(const std::string& name) {
+std::string hex_escaped(const std::string& name) {
     std::string out;
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -68,18 +68,18 @@ protected:
         const int result = DLLInitANM(write_file("hostile.idx", file.bytes).c_str());
         if (file.loads) {
             ASSERT_EQ(result, 1);
-            EXPECT_NE(module_state.name_table, nullptr);
+            EXPECT_NE(module_state.frame_index.slots, nullptr);
             EXPECT_NE(module_state.animation_sequences[0], nullptr);
             for (const Lookup& l : file.lookups) {
-                EXPECT_EQ(DLLOpenFrame(l.name.c_str()), l.value) << printable(l.name);
+                EXPECT_EQ(DLLOpenFrame(l.name.c_str()), l.value) << hex_escaped(l.name);
             }
             return;
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(module_state.name_table, nullptr);
-        EXPECT_EQ(module_state.frame_names, nullptr);
-        EXPECT_EQ(module_state.frame_values, nullptr);
-        EXPECT_EQ(module_state.entry_count, 0);
+        EXPECT_EQ(module_state.frame_index.slots, nullptr);
+        EXPECT_EQ(module_state.frame_index.names, nullptr);
+        EXPECT_EQ(module_state.frame_index.values, nullptr);
+        EXPECT_EQ(module_state.frame_index.entry_count, 0);
         EXPECT_EQ(module_state.animation_sequences[0], nullptr);
         EXPECT_EQ(DLLOpenFrame("GOOD"), -1);
         const auto good = write_index({{"GOOD", good_value}}, "good.idx");
@@ -178,9 +178,9 @@ TEST_F(HostileIndex, TheLargestFileThatLoadsIsReadToItsLastByte) {
                 bytes,
                 true,
                 {{entries.front().name, entries.front().frame_value}}});
-        ASSERT_EQ(module_state.entry_count, 1024);
-        EXPECT_EQ(module_state.frame_names[1023], entries.back().name);
-        EXPECT_EQ(module_state.frame_values[1023], entries.back().frame_value);
+        ASSERT_EQ(module_state.frame_index.entry_count, 1024);
+        EXPECT_EQ(module_state.frame_index.names[1023], entries.back().name);
+        EXPECT_EQ(module_state.frame_index.values[1023], entries.back().frame_value);
     }
     expect({"one byte short", Bytes(largest.begin(), largest.end() - 1), false, {}});
 }
@@ -199,7 +199,7 @@ TEST_F(HostileIndex, NamesOfOneRepeatedByteAllCollideAndEachIsFound) {
     }
     std::vector<Lookup> lookups;
     for (const IndexEntry& e : entries) {
-        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 0) << printable(e.name);
+        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 0) << hex_escaped(e.name);
         lookups.push_back({e.name, e.frame_value});
     }
     lookups.push_back({std::string(12, 'A'), -1});  // same slot, not in the file
@@ -246,7 +246,7 @@ TEST_F(HostileIndex, AThousandAndTwentyFourNamesOfOneHashFillWhatTheWalkReaches)
 
     std::vector<Lookup> lookups;
     for (const IndexEntry& e : entries) {
-        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 1023) << printable(e.name);
+        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 1023) << hex_escaped(e.name);
         const bool placed = static_cast<std::size_t>(e.frame_value) < reached.size();
         lookups.push_back({e.name, placed ? e.frame_value : -1});
     }

@@ -24,7 +24,7 @@ TEST_F(Lifecycle, ASecondCallAnswersOneWithoutOpeningItsPath) {
 TEST_F(Lifecycle, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(DLLInitANM((scratch_folder() / "missing.idx").string().c_str()), 0);
     EXPECT_EQ(DLLInitANM(nullptr), 0);
-    EXPECT_EQ(module_state.name_table, nullptr);
+    EXPECT_EQ(module_state.frame_index.slots, nullptr);
     EXPECT_EQ(DLLOpenFrame("M\\CHAP01.AVI"), -1);
     init_module();
     EXPECT_EQ(DLLOpenFrame("M\\CHAP01.AVI"), 1);
@@ -42,12 +42,12 @@ TEST_F(Lifecycle, EmptyAndNonPositiveCountsLoadAnEmptyIndex) {
         append_16(raw, static_cast<std::int16_t>(count));
         append_entry(raw, "IGNORED", 5);  // never read
         ASSERT_EQ(DLLInitANM(write_file("count.idx", raw).c_str()), 1) << count;
-        EXPECT_NE(module_state.name_table, nullptr);
+        EXPECT_NE(module_state.frame_index.slots, nullptr);
         EXPECT_EQ(DLLOpenFrame("IGNORED"), -1);
     }
     reset_module_state();
     ASSERT_EQ(DLLInitANM(write_file("empty.idx", {}).c_str()), 1);
-    EXPECT_EQ(module_state.entry_count, 0);
+    EXPECT_EQ(module_state.frame_index.entry_count, 0);
     EXPECT_EQ(DLLOpenFrame("ANYTHING"), -1);
 }
 
@@ -55,7 +55,7 @@ TEST_F(Lifecycle, ExactlyTheEntryLimitLoads) {
     std::vector<frameindex::IndexEntry> entries;
     for (int i = 0; i < frameindex::max_entries; ++i) entries.push_back({std::string("F").append(std::to_string(i)), i});
     ASSERT_EQ(DLLInitANM(write_index(entries).c_str()), 1);
-    EXPECT_EQ(module_state.entry_count, 1024);
+    EXPECT_EQ(module_state.frame_index.entry_count, 1024);
     EXPECT_EQ(DLLOpenFrame("F0"), 0);
 }
 
@@ -101,8 +101,8 @@ TEST_F(Lifecycle, DamagedFilesAreRefusedAndLeaveTheModuleUnloaded) {
     for (const Case& c : cases) {
         reset_module_state();
         EXPECT_EQ(DLLInitANM(write_file("damaged.idx", c.bytes).c_str()), 0) << c.what;
-        EXPECT_EQ(module_state.name_table, nullptr) << c.what;
-        EXPECT_EQ(module_state.frame_names, nullptr) << c.what;
+        EXPECT_EQ(module_state.frame_index.slots, nullptr) << c.what;
+        EXPECT_EQ(module_state.frame_index.names, nullptr) << c.what;
         EXPECT_EQ(module_state.animation_sequences[0], nullptr) << c.what;
         EXPECT_EQ(DLLOpenFrame("FIRST"), -1) << c.what;
         ASSERT_EQ(DLLInitANM(write_file("good.idx", good).c_str()), 1) << c.what;

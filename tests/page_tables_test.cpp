@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "queries/topic_number.h"
+#include "catalogue/topic_number.h"
 
 namespace zq {
 namespace {
@@ -23,7 +23,7 @@ struct Topic {
 };
 
 // Topics of a table in table order, keyed by topic number.
-std::map<int, Topic> topics_of(const PageEntry* table, int count) {
+std::map<int, Topic> topics_by_number(const PageEntry* table, int count) {
     std::map<int, Topic> topics;
     for (int i = 0; i < count; ++i) {
         const auto [it, inserted] = topics.try_emplace(topic_number(table[i].title), Topic{i, 0});
@@ -83,7 +83,7 @@ TEST(PageTables, LathePageIsOneStoredTextForBothEntries) {
 }
 
 TEST(PageTables, TopicPagesHaveTheCourseTopicsAndPageCounts) {
-    const auto topics = topics_of(topic_pages, topic_page_count);
+    const auto topics = topics_by_number(topic_pages, topic_page_count);
 
     std::set<int> expected_numbers;
     for (int n = 1; n <= 106; ++n) expected_numbers.insert(n);
@@ -110,7 +110,7 @@ TEST(PageTables, TopicPagesHaveTheCourseTopicsAndPageCounts) {
 }
 
 TEST(PageTables, ExampleTopicsHaveTheCoursePageCountsAndShareTheirText) {
-    const auto topics = topics_of(example_pages, example_page_count);
+    const auto topics = topics_by_number(example_pages, example_page_count);
     const std::vector<Topic> expected = {{0, 5},  {5, 4},  {9, 6},  {15, 3}, {18, 4}, {22, 3},
                                          {25, 4}, {29, 3}, {32, 4}, {36, 4}, {40, 7}};
     ASSERT_EQ(topics.size(), expected.size());

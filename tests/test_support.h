@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "frameindex/index_writer.h"
-#include "interface/course_module.h"
 #include "interface/module_state.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::test {
 

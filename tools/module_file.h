@@ -11,7 +11,7 @@
 #include <dlfcn.h>
 #endif
 
-#include "interface/course_module.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::host {
 

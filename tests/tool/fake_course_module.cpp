@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "interface/course_module.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 

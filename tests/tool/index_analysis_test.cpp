@@ -64,7 +64,7 @@ TEST(IndexAnalysis, PlacesDamageAtItsEntryAndByte) {
     };
     for (const Case& c : cases) {
         const IndexFileReport report = analyse_index_file(c.bytes, c.bytes.size());
-        EXPECT_EQ(report.damage.problem, c.problem) << frameindex::describe(c.problem);
+        EXPECT_EQ(report.damage.problem, c.problem) << describe(c.problem);
         ASSERT_EQ(report.findings.size(), 1u);
         const Finding& finding = report.findings[0];
         EXPECT_TRUE(finding.problem);

@@ -22,7 +22,6 @@ public:
 
 // The command line after parsing. Texts are UTF-8 (see main.cpp).
 struct Invocation {
-    std::string command;  // "index build", "titles", ...
     std::vector<std::string> arguments;
     std::optional<std::string> output;
     std::optional<std::string> prefix;

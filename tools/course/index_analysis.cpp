@@ -18,6 +18,29 @@ int NameTable::start_slot(const std::string& name) const {
     return frameindex::name_hash(name.c_str());
 }
 
+const char* describe(frameindex::IndexProblem problem) {
+    using frameindex::IndexProblem;
+    switch (problem) {
+        case IndexProblem::none:
+            return "no problem";
+        case IndexProblem::truncated_entry_count:
+            return "the file ends inside the entry count";
+        case IndexProblem::too_many_entries:
+            return "the entry count is above 1024";
+        case IndexProblem::bad_name_length:
+            return "the name length is outside 0 to 31";
+        case IndexProblem::truncated_name:
+            return "the file ends inside the name";
+        case IndexProblem::truncated_name_length:
+            return "the file ends inside the name length";
+        case IndexProblem::truncated_value:
+            return "the file ends inside the stored value";
+        case IndexProblem::out_of_memory:
+            return "out of memory";
+    }
+    return "unknown problem";
+}
+
 bool IndexFileReport::has_problems() const {
     for (const Finding& finding : findings) {
         if (finding.problem) return true;
@@ -32,7 +55,7 @@ int little_endian_16(std::span<const unsigned char> bytes, std::size_t at) {
 }
 
 std::string damage_message(const frameindex::IndexReport& damage) {
-    std::string message = frameindex::describe(damage.problem);
+    std::string message = describe(damage.problem);
     if (damage.problem == frameindex::IndexProblem::too_many_entries ||
         damage.problem == frameindex::IndexProblem::bad_name_length) {
         message += " (found " + std::to_string(damage.value) + ")";
@@ -56,9 +79,8 @@ void add(IndexFileReport& report, bool problem, const IndexEntryReport* entry, s
 
 IndexFileReport analyse_index_file(std::span<const unsigned char> bytes, std::size_t file_size) {
     IndexFileReport report;
-    frameindex::MemorySource source{bytes.data(), bytes.size(), 0};
     frameindex::LoadedIndex loaded{};
-    report.damage = frameindex::read_index(frameindex::read_from_memory, &source, &loaded);
+    report.damage = frameindex::read_index(bytes, &loaded);
     if (report.damage.problem != frameindex::IndexProblem::none) {
         if (report.damage.entry > 0) {
             // The entries before the damage, as the module would read them

@@ -34,13 +34,6 @@ private:
     std::array<std::int16_t, frameindex::slot_count> slots_{};
 };
 
-// The largest index file the module can load: the entry count and 1024
-// entries with 31-byte names. Reading more than this shows trailing bytes.
-inline constexpr std::size_t largest_index_file =
-    frameindex::entry_count_size + static_cast<std::size_t>(frameindex::max_entries) *
-                                       (frameindex::name_length_size + frameindex::max_name_length +
-                                        frameindex::stored_value_size);
-
 struct IndexEntryReport {
     int entry = 0;
     std::string name;  // as the module loads it (Latin-1)
@@ -68,6 +61,9 @@ struct IndexFileReport {
     std::vector<Finding> findings;  // in file order
     bool has_problems() const;
 };
+
+// One line of English describing a damaged index file, without its place.
+const char* describe(frameindex::IndexProblem problem);
 
 // Reads `bytes` exactly as the module reads an index file. `file_size` is the
 // whole file's size when `bytes` holds only its start (a file larger than any

@@ -74,7 +74,7 @@ void write_findings_json(Json& json, const IndexFileReport& report) {
 
 int report_index(const Invocation& invocation, bool list_entries) {
     const std::string& path = invocation.arguments[0];
-    const FileContents contents = read_file(path, largest_index_file + 1);
+    const FileContents contents = read_file(path, frameindex::largest_index_size + 1);
     if (!contents.error.empty()) {
         report_error("cannot read index file " + path + ": " + contents.error);
         return exit_problems;

@@ -1,9 +1,11 @@
 // The topic number of a title: the decimal number that starts at the title's
 // second character ("[25.1] ..." gives 25; "-- Title XR 430 --" gives 0).
-#ifndef ZQ_ANM_QUERIES_TOPIC_NUMBER_H
-#define ZQ_ANM_QUERIES_TOPIC_NUMBER_H
+#ifndef ZQ_ANM_CATALOGUE_TOPIC_NUMBER_H
+#define ZQ_ANM_CATALOGUE_TOPIC_NUMBER_H
 
 #include <cstdint>
+
+#include "catalogue/text.h"
 
 namespace zq {
 
@@ -18,7 +20,7 @@ constexpr std::int32_t topic_number(const char* title) {
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     std::int64_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
+    for (; is_digit(*p); ++p) {
         value = value * 10 + (*p - '0');
         if (value > INT32_MAX + std::int64_t{1}) value = INT32_MAX + std::int64_t{1};
     }
