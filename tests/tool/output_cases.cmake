@@ -145,6 +145,18 @@ elseif(CASE STREQUAL "dash_is_standard_input_and_output")
         fail("index check - did not read standard input")
     endif()
     expect_only_files(frames.txt reference.idx piped.idx)
+elseif(CASE STREQUAL "dash_refused_on_a_terminal")
+    # script(1) gives the tool a terminal as standard output; its record of
+    # the session stays in the scratch folder.
+    string(REPLACE ";" " " program "${emulator};${TOOL}")
+    execute_process(COMMAND script -qec "${program} index build frames.txt -o -" session.txt
+        WORKING_DIRECTORY "${scratch}" RESULT_VARIABLE exit_code OUTPUT_VARIABLE stdout
+        ERROR_VARIABLE stderr TIMEOUT 120)
+    expect_exit(2)
+    if(NOT stdout MATCHES "standard output is a terminal")
+        fail("no refusal on the terminal")
+    endif()
+    expect_only_files(frames.txt reference.idx session.txt)
 elseif(CASE STREQUAL "full_standard_output")
     # /dev/full only ever receives the tool's standard output, opened here.
     foreach(arguments "titles|1" "titles|1|--json" "index|check|reference.idx")
