@@ -1,10 +1,18 @@
 // The course's 65 animations: titles, backgrounds and image steps.
 //
-// Course content, meant to be edited: a step is {picture, x, y, delay}. The
-// picture is the course code's image name for a topic and a picture number
-// (pictures_033 number 5 is "Q3D03305.CMP"). Positions lie within x 0..588,
-// y 33..378 and delays within 0..30; the checks at the end of this file refuse
-// anything else at compile time. Titles are Windows Latin-1 ("\xF3" is "ó").
+// Course content, meant to be edited. Each topic lays its pictures out on the
+// stage once (a home for every picture, parts that move walking along their
+// path in small even steps); each animation is a list of phases over those
+// pictures, and each phase ends on a hold that shows the state reached. A
+// combined animation ([52a]) plays the phases of its sub-animations ([52.1a]
+// to [52.4a]), turning pictures in place for fewer frames where it must be
+// shorter. The title animation, the short break and the gear pump [33a] are
+// written out step by step. The checks at the end of this file refuse, at
+// compile time, anything that breaks the course's shape or these rules.
+// Titles are Windows Latin-1 ("\xF3" is "ó").
+#include <utility>
+
+#include "catalogue/animation_building.h"
 #include "catalogue/animation_table.h"
 #include "catalogue/file_names.h"
 #include "catalogue/topic_number.h"
@@ -109,7 +117,7 @@ constexpr PictureNames pictures_096 = picture_names(96);
 constexpr PictureNames pictures_101 = picture_names(101);
 constexpr PictureNames pictures_103 = picture_names(103);
 
-// 0: -- Title XR 430 --
+// Position 0, the title animation: the course logo settles with a flicker.
 constexpr AnimStep title_animation[] = {
     background(bg_titel, 6),
     image(tit04, 277, 336, 0),
@@ -124,7 +132,7 @@ constexpr AnimStep title_animation[] = {
     end_step(),
 };
 
-// 1: [118a] Pausa corta (Animaci\xF3n)
+// Position 1, [118a], the short break: a small figure stretching, over and over.
 constexpr AnimStep anim_118a[] = {
     background(bg_break),
     image(pause01, 267, 50, 0),
@@ -137,386 +145,8 @@ constexpr AnimStep anim_118a[] = {
     end_step(),
 };
 
-// 2: [28a] Flujo laminar y flujo turbulento (Animaci\xF3n)
-constexpr AnimStep anim_28a[] = {
-    background(bg_028),
-    image(pictures_028, 1, 253, 195, 0),
-    image(pictures_028, 2, 125, 234, 3),
-    image(pictures_028, 3, 139, 237, 1),
-    image(pictures_028, 4, 148, 237, 0),
-    image(pictures_028, 5, 139, 238, 0),
-    image(pictures_028, 6, 165, 238, 3),
-    image(pictures_028, 7, 157, 239, 3),
-    image(pictures_028, 8, 206, 234, 1),
-    image(pictures_028, 9, 219, 239, 0),
-    image(pictures_028, 10, 187, 237, 0),
-    image(pictures_028, 11, 175, 236, 0),
-    image(pictures_028, 12, 225, 235, 2),
-    image(pictures_028, 13, 271, 235, 0),
-    image(pictures_028, 14, 258, 234, 0),
-    image(pictures_028, 15, 255, 231, 3),
-    image(pictures_028, 16, 220, 236, 0),
-    image(pictures_028, 17, 243, 234, 3),
-    image(pictures_028, 18, 336, 231, 1),
-    image(pictures_028, 19, 223, 232, 0),
-    image(pictures_028, 20, 305, 231, 0),
-    image(pictures_028, 21, 375, 238, 0),
-    image(pictures_028, 22, 388, 239, 0),
-    image(pictures_028, 23, 379, 235, 1),
-    image(pictures_028, 24, 322, 236, 13),
-    image(pictures_028, 21, 375, 238, 3),
-    image(pictures_028, 22, 388, 239, 0),
-    image(pictures_028, 23, 379, 235, 0),
-    image(pictures_028, 24, 322, 236, 0),
-    image(pictures_028, 21, 375, 238, 2),
-    image(pictures_028, 22, 388, 239, 0),
-    image(pictures_028, 23, 379, 235, 15),
-    loop(4),
-    end_step(),
-};
-
-// 3: [77a] Cilindro de doble efecto (Animaci\xF3n)
-constexpr AnimStep anim_77a[] = {
-    background(bg_077),
-    image(pictures_077, 1, 348, 191, 1),
-    image(pictures_077, 2, 318, 212, 1),
-    image(pictures_077, 3, 368, 188, 1),
-    image(pictures_077, 4, 338, 186, 0),
-    image(pictures_077, 5, 371, 192, 3),
-    image(pictures_077, 6, 324, 201, 0),
-    image(pictures_077, 7, 324, 222, 1),
-    image(pictures_077, 8, 363, 184, 0),
-    image(pictures_077, 9, 328, 215, 0),
-    image(pictures_077, 10, 356, 204, 1),
-    image(pictures_077, 11, 370, 181, 3),
-    image(pictures_077, 12, 346, 214, 12),
-    image(pictures_077, 9, 328, 215, 1),
-    image(pictures_077, 10, 356, 204, 0),
-    image(pictures_077, 11, 370, 181, 2),
-    image(pictures_077, 12, 346, 214, 0),
-    image(pictures_077, 9, 328, 215, 0),
-    image(pictures_077, 10, 356, 204, 0),
-    image(pictures_077, 11, 370, 181, 11),
-    image(pictures_077, 13, 364, 267, 0),
-    image(pictures_077, 14, 355, 296, 3),
-    image(pictures_077, 15, 375, 310, 1),
-    image(pictures_077, 16, 336, 305, 0),
-    image(pictures_077, 17, 341, 277, 1),
-    image(pictures_077, 18, 320, 286, 3),
-    image(pictures_077, 19, 334, 313, 1),
-    image(pictures_077, 20, 348, 290, 0),
-    image(pictures_077, 21, 356, 279, 0),
-    image(pictures_077, 22, 327, 289, 0),
-    image(pictures_077, 23, 373, 309, 2),
-    image(pictures_077, 24, 364, 311, 0),
-    image(pictures_077, 25, 323, 302, 0),
-    image(pictures_077, 26, 337, 312, 2),
-    image(pictures_077, 27, 366, 285, 3),
-    image(pictures_077, 28, 333, 274, 0),
-    image(pictures_077, 29, 333, 291, 0),
-    image(pictures_077, 30, 346, 311, 0),
-    image(pictures_077, 31, 338, 273, 0),
-    image(pictures_077, 32, 358, 269, 3),
-    image(pictures_077, 33, 332, 313, 0),
-    image(pictures_077, 34, 353, 309, 0),
-    image(pictures_077, 35, 373, 314, 0),
-    image(pictures_077, 36, 356, 275, 0),
-    image(pictures_077, 37, 315, 276, 0),
-    image(pictures_077, 38, 329, 280, 0),
-    image(pictures_077, 39, 373, 308, 2),
-    image(pictures_077, 40, 362, 267, 1),
-    image(pictures_077, 41, 321, 312, 10),
-    image(pictures_077, 38, 329, 280, 0),
-    image(pictures_077, 39, 373, 308, 1),
-    image(pictures_077, 40, 362, 267, 3),
-    image(pictures_077, 41, 321, 312, 0),
-    image(pictures_077, 38, 329, 280, 1),
-    image(pictures_077, 39, 373, 308, 1),
-    image(pictures_077, 40, 362, 267, 1),
-    image(pictures_077, 41, 321, 312, 1),
-    image(pictures_077, 38, 329, 280, 0),
-    image(pictures_077, 39, 373, 308, 0),
-    image(pictures_077, 40, 362, 267, 1),
-    image(pictures_077, 41, 321, 312, 0),
-    image(pictures_077, 38, 329, 280, 1),
-    image(pictures_077, 39, 373, 308, 17),
-    image(pictures_077, 42, 361, 72, 0),
-    image(pictures_077, 43, 367, 70, 0),
-    image(pictures_077, 44, 379, 67, 1),
-    image(pictures_077, 45, 397, 67, 0),
-    image(pictures_077, 46, 389, 70, 1),
-    image(pictures_077, 47, 406, 71, 3),
-    image(pictures_077, 48, 397, 70, 1),
-    image(pictures_077, 49, 403, 70, 1),
-    image(pictures_077, 50, 441, 71, 0),
-    image(pictures_077, 51, 424, 73, 3),
-    image(pictures_077, 52, 481, 66, 0),
-    image(pictures_077, 53, 471, 71, 0),
-    image(pictures_077, 54, 445, 69, 0),
-    image(pictures_077, 55, 478, 72, 0),
-    image(pictures_077, 56, 445, 71, 2),
-    image(pictures_077, 57, 511, 66, 12),
-    image(pictures_077, 54, 445, 69, 3),
-    image(pictures_077, 55, 478, 72, 1),
-    image(pictures_077, 56, 445, 71, 0),
-    image(pictures_077, 57, 511, 66, 0),
-    image(pictures_077, 54, 445, 69, 1),
-    image(pictures_077, 55, 478, 72, 0),
-    image(pictures_077, 56, 445, 71, 1),
-    image(pictures_077, 57, 511, 66, 19),
-    image(pictures_077, 58, 433, 269, 0),
-    image(pictures_077, 59, 402, 226, 0),
-    image(pictures_077, 60, 405, 239, 0),
-    image(pictures_077, 61, 444, 227, 2),
-    image(pictures_077, 62, 403, 269, 1),
-    image(pictures_077, 63, 437, 239, 1),
-    image(pictures_077, 64, 436, 265, 2),
-    image(pictures_077, 65, 406, 269, 1),
-    image(pictures_077, 66, 403, 245, 0),
-    image(pictures_077, 67, 385, 270, 0),
-    image(pictures_077, 68, 444, 245, 1),
-    image(pictures_077, 69, 429, 266, 15),
-    image(pictures_077, 66, 403, 245, 0),
-    image(pictures_077, 67, 385, 270, 0),
-    image(pictures_077, 68, 444, 245, 1),
-    image(pictures_077, 69, 429, 266, 0),
-    image(pictures_077, 66, 403, 245, 3),
-    image(pictures_077, 67, 385, 270, 23),
-    image(pictures_077, 70, 183, 224, 0),
-    image(pictures_077, 71, 163, 221, 1),
-    image(pictures_077, 72, 167, 221, 0),
-    image(pictures_077, 73, 160, 199, 2),
-    image(pictures_077, 74, 161, 231, 3),
-    image(pictures_077, 75, 186, 238, 0),
-    image(pictures_077, 76, 168, 237, 0),
-    image(pictures_077, 77, 190, 196, 1),
-    image(pictures_077, 78, 167, 223, 1),
-    image(pictures_077, 79, 182, 235, 1),
-    image(pictures_077, 80, 170, 205, 1),
-    image(pictures_077, 81, 181, 222, 3),
-    image(pictures_077, 82, 173, 205, 1),
-    image(pictures_077, 83, 179, 197, 1),
-    image(pictures_077, 84, 191, 209, 0),
-    image(pictures_077, 85, 208, 231, 3),
-    image(pictures_077, 86, 218, 206, 1),
-    image(pictures_077, 87, 176, 222, 1),
-    image(pictures_077, 88, 189, 202, 3),
-    image(pictures_077, 89, 185, 203, 1),
-    image(pictures_077, 90, 185, 190, 13),
-    image(pictures_077, 87, 176, 222, 0),
-    image(pictures_077, 88, 189, 202, 0),
-    image(pictures_077, 89, 185, 203, 0),
-    image(pictures_077, 90, 185, 190, 0),
-    image(pictures_077, 87, 176, 222, 1),
-    image(pictures_077, 88, 189, 202, 2),
-    image(pictures_077, 89, 185, 203, 3),
-    image(pictures_077, 90, 185, 190, 2),
-    image(pictures_077, 87, 176, 222, 1),
-    image(pictures_077, 88, 189, 202, 1),
-    image(pictures_077, 89, 185, 203, 11),
-    loop(1),
-    end_step(),
-};
-
-// 4: [5.8a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_8a[] = {
-    background(bg_005_8),
-    image(pictures_005, 45, 309, 226, 2),
-    image(pictures_005, 46, 315, 230, 0),
-    image(pictures_005, 47, 323, 225, 16),
-    loop(0),
-    end_step(),
-};
-
-// 5: [5.7a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_7a[] = {
-    background(bg_005_7),
-    image(pictures_005, 41, 214, 170, 3),
-    image(pictures_005, 42, 161, 213, 1),
-    image(pictures_005, 43, 176, 196, 2),
-    image(pictures_005, 44, 208, 201, 22),
-    loop(0),
-    end_step(),
-};
-
-// 6: [5.6a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_6a[] = {
-    background(bg_005_6),
-    image(pictures_005, 38, 76, 138, 1),
-    image(pictures_005, 39, 86, 137, 0),
-    image(pictures_005, 40, 100, 144, 17),
-    loop(0),
-    end_step(),
-};
-
-// 7: [5.5a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_5a[] = {
-    background(bg_005_5),
-    image(pictures_005, 25, 352, 177, 2),
-    image(pictures_005, 26, 356, 218, 0),
-    image(pictures_005, 27, 399, 181, 1),
-    image(pictures_005, 28, 387, 175, 3),
-    image(pictures_005, 29, 379, 178, 0),
-    image(pictures_005, 30, 351, 200, 1),
-    image(pictures_005, 31, 373, 208, 0),
-    image(pictures_005, 32, 357, 207, 1),
-    image(pictures_005, 33, 383, 196, 0),
-    image(pictures_005, 34, 382, 180, 0),
-    image(pictures_005, 35, 352, 177, 1),
-    image(pictures_005, 36, 366, 181, 2),
-    image(pictures_005, 37, 362, 176, 18),
-    loop(0),
-    end_step(),
-};
-
-// 8: [5.4a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_4a[] = {
-    background(bg_005_4),
-    image(pictures_005, 22, 191, 210, 0),
-    image(pictures_005, 23, 203, 212, 2),
-    image(pictures_005, 24, 203, 209, 17),
-    loop(0),
-    end_step(),
-};
-
-// 9: [5.3a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_3a[] = {
-    background(bg_005_3),
-    image(pictures_005, 18, 183, 276, 1),
-    image(pictures_005, 19, 147, 280, 0),
-    image(pictures_005, 20, 156, 298, 0),
-    image(pictures_005, 21, 143, 318, 16),
-    loop(0),
-    end_step(),
-};
-
-// 10: [5.2a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_2a[] = {
-    background(bg_005_2),
-    image(pictures_005, 15, 271, 135, 1),
-    image(pictures_005, 16, 239, 156, 0),
-    image(pictures_005, 17, 250, 130, 21),
-    loop(0),
-    end_step(),
-};
-
-// 11: [5.1a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5_1a[] = {
-    background(bg_005),
-    image(pictures_005, 1, 118, 170, 2),
-    image(pictures_005, 2, 128, 166, 0),
-    image(pictures_005, 3, 99, 166, 2),
-    image(pictures_005, 4, 130, 165, 0),
-    image(pictures_005, 5, 117, 144, 0),
-    image(pictures_005, 6, 140, 153, 0),
-    image(pictures_005, 7, 122, 177, 3),
-    image(pictures_005, 8, 100, 131, 0),
-    image(pictures_005, 9, 130, 171, 1),
-    image(pictures_005, 10, 102, 141, 2),
-    image(pictures_005, 11, 129, 147, 3),
-    image(pictures_005, 12, 133, 175, 2),
-    image(pictures_005, 13, 145, 134, 2),
-    image(pictures_005, 14, 154, 170, 23),
-    loop(0),
-    end_step(),
-};
-
-// 12: [5a] Interacci\xF3n de componentes (Animaci\xF3n)
-constexpr AnimStep anim_5a[] = {
-    background(bg_005),
-    image(pictures_005, 1, 118, 170, 2),
-    image(pictures_005, 2, 128, 166, 0),
-    image(pictures_005, 3, 99, 166, 2),
-    image(pictures_005, 4, 130, 165, 0),
-    image(pictures_005, 5, 117, 144, 0),
-    image(pictures_005, 6, 140, 153, 0),
-    image(pictures_005, 7, 122, 177, 3),
-    image(pictures_005, 8, 100, 131, 0),
-    image(pictures_005, 9, 130, 171, 1),
-    image(pictures_005, 10, 102, 141, 2),
-    image(pictures_005, 11, 129, 147, 3),
-    image(pictures_005, 12, 133, 175, 2),
-    image(pictures_005, 13, 145, 134, 2),
-    image(pictures_005, 14, 154, 170, 23),
-    image(pictures_005, 15, 271, 135, 1),
-    image(pictures_005, 16, 239, 156, 0),
-    image(pictures_005, 17, 250, 130, 21),
-    image(pictures_005, 18, 183, 276, 1),
-    image(pictures_005, 19, 147, 280, 0),
-    image(pictures_005, 20, 156, 298, 0),
-    image(pictures_005, 21, 143, 318, 16),
-    image(pictures_005, 22, 191, 210, 0),
-    image(pictures_005, 23, 203, 212, 2),
-    image(pictures_005, 24, 203, 209, 17),
-    image(pictures_005, 25, 352, 177, 2),
-    image(pictures_005, 26, 356, 218, 0),
-    image(pictures_005, 27, 399, 181, 1),
-    image(pictures_005, 28, 387, 175, 3),
-    image(pictures_005, 29, 379, 178, 0),
-    image(pictures_005, 30, 351, 200, 1),
-    image(pictures_005, 31, 373, 208, 0),
-    image(pictures_005, 32, 357, 207, 1),
-    image(pictures_005, 33, 383, 196, 0),
-    image(pictures_005, 34, 382, 180, 0),
-    image(pictures_005, 35, 352, 177, 1),
-    image(pictures_005, 36, 366, 181, 2),
-    image(pictures_005, 37, 362, 176, 18),
-    image(pictures_005, 38, 76, 138, 1),
-    image(pictures_005, 39, 86, 137, 0),
-    image(pictures_005, 40, 100, 144, 17),
-    image(pictures_005, 41, 214, 170, 3),
-    image(pictures_005, 42, 161, 213, 1),
-    image(pictures_005, 43, 176, 196, 2),
-    image(pictures_005, 44, 208, 201, 22),
-    image(pictures_005, 45, 309, 226, 2),
-    image(pictures_005, 46, 315, 230, 0),
-    image(pictures_005, 47, 323, 225, 16),
-    loop(1),
-    end_step(),
-};
-
-// 13: [29a] Cavitaci\xF3n (Animaci\xF3n)
-constexpr AnimStep anim_29a[] = {
-    background(bg_029),
-    image(pictures_029, 1, 177, 146, 0),
-    image(pictures_029, 2, 221, 144, 2),
-    image(pictures_029, 3, 203, 147, 0),
-    image(pictures_029, 4, 200, 155, 0),
-    image(pictures_029, 5, 188, 145, 1),
-    image(pictures_029, 6, 175, 142, 3),
-    image(pictures_029, 7, 177, 167, 3),
-    image(pictures_029, 8, 192, 153, 1),
-    image(pictures_029, 9, 213, 167, 0),
-    image(pictures_029, 10, 189, 150, 0),
-    image(pictures_029, 11, 217, 141, 3),
-    image(pictures_029, 12, 186, 169, 3),
-    image(pictures_029, 13, 186, 140, 1),
-    image(pictures_029, 14, 187, 163, 3),
-    image(pictures_029, 15, 204, 141, 0),
-    image(pictures_029, 16, 210, 154, 3),
-    image(pictures_029, 17, 175, 160, 0),
-    image(pictures_029, 18, 180, 180, 0),
-    image(pictures_029, 19, 206, 158, 0),
-    image(pictures_029, 20, 175, 157, 3),
-    image(pictures_029, 21, 196, 174, 2),
-    image(pictures_029, 22, 223, 185, 3),
-    image(pictures_029, 23, 202, 190, 0),
-    image(pictures_029, 24, 229, 168, 13),
-    image(pictures_029, 21, 196, 174, 3),
-    image(pictures_029, 22, 223, 185, 2),
-    image(pictures_029, 23, 202, 190, 0),
-    image(pictures_029, 24, 229, 168, 3),
-    image(pictures_029, 21, 196, 174, 1),
-    image(pictures_029, 22, 223, 185, 1),
-    image(pictures_029, 23, 202, 190, 1),
-    image(pictures_029, 24, 229, 168, 1),
-    image(pictures_029, 21, 196, 174, 0),
-    image(pictures_029, 22, 223, 185, 30),
-    loop(2),
-    end_step(),
-};
-
-// 14: [33a] Bomba de engranajes internos (Animaci\xF3n)
+// Position 14, [33a], the internal gear pump: five pictures of the gear set
+// turning in place.
 constexpr AnimStep anim_33a[] = {
     background(bg_033),
     image(pictures_033, 1, 224, 148, 0),
@@ -528,1916 +158,375 @@ constexpr AnimStep anim_33a[] = {
     end_step(),
 };
 
-// 15: [52.4a] V\xE1lvula de 4/3 v\xED" "as con centro cerrado (Animaci\xF3n)
-constexpr AnimStep anim_52_4a[] = {
-    background(bg_052_4),
-    image(pictures_052, 41, 363, 234, 1),
-    image(pictures_052, 42, 314, 197, 2),
-    image(pictures_052, 43, 363, 191, 1),
-    image(pictures_052, 44, 361, 208, 1),
-    image(pictures_052, 45, 330, 211, 0),
-    image(pictures_052, 46, 339, 226, 3),
-    image(pictures_052, 47, 349, 219, 0),
-    image(pictures_052, 48, 344, 198, 3),
-    image(pictures_052, 49, 374, 206, 2),
-    image(pictures_052, 50, 317, 237, 2),
-    image(pictures_052, 51, 370, 214, 0),
-    image(pictures_052, 52, 361, 198, 1),
-    image(pictures_052, 53, 359, 195, 3),
-    image(pictures_052, 54, 345, 190, 0),
-    image(pictures_052, 55, 358, 199, 0),
-    image(pictures_052, 56, 352, 196, 0),
-    image(pictures_052, 57, 371, 192, 3),
-    image(pictures_052, 58, 327, 229, 3),
-    image(pictures_052, 59, 364, 187, 3),
-    image(pictures_052, 60, 371, 236, 16),
-    loop(0),
-    end_step(),
-};
+// The topics' stages and phases are laid out by hand, one stroke or phase
+// per line where it helps reading.
+// clang-format off
+// [28a] Laminar and turbulent flow: a straight flow front runs along the
+// pipe, then a second front breaks up and its eddies swirl in place.
+constexpr Stage stage_028 = stage(pictures_028, {
+    from(253, 195), walk(13, 8, 0),  // 1-13 laminar front along the upper pipe
+    from(253, 235), walk(8, 8, 0),   // 14-21 turbulent front along the lower pipe
+    spot(5),                         // 22-26 eddies behind the front
+});
+constexpr auto anim_28a = sequence<34>(bg_028, stage_028, {
+    run(1, 13, 0, 10),
+    run(14, 21, 1, 8),
+    turn(22, 26, 10, 0, 15),
+}, 4);
 
-// 16: [52.3a] V\xE1lvula de 4/3 v\xED" "as con centro cerrado (Animaci\xF3n)
-constexpr AnimStep anim_52_3a[] = {
-    background(bg_052_3),
-    image(pictures_052, 30, 339, 158, 1),
-    image(pictures_052, 31, 349, 158, 0),
-    image(pictures_052, 32, 361, 158, 1),
-    image(pictures_052, 33, 363, 163, 0),
-    image(pictures_052, 34, 379, 159, 2),
-    image(pictures_052, 35, 379, 162, 1),
-    image(pictures_052, 36, 417, 161, 0),
-    image(pictures_052, 37, 430, 163, 0),
-    image(pictures_052, 38, 387, 158, 0),
-    image(pictures_052, 39, 438, 158, 0),
-    image(pictures_052, 40, 469, 165, 15),
-    loop(0),
-    end_step(),
-};
+// [29] Cavitation: the flow speeds up into the narrow passage, vapour
+// bubbles form there and collapse.
+constexpr Stage stage_029 = stage(pictures_029, {
+    from(150, 260), walk(16, 5, 0),  // 1-16 flow front towards the narrowing
+    walk(6, 4, -2),                  // 17-22 bubbles forming in the narrow passage
+    spot(6),                         // 23-28 bubbles collapsing
+});
+constexpr auto anim_29a = sequence<37>(bg_029, stage_029, {
+    run(1, 16, 1, 8),
+    run(17, 22, 1, 10),
+    turn(23, 28, 12, 0, 30),
+}, 2);
 
-// 17: [52.2a] V\xE1lvula de 4/3 v\xED" "as con centro cerrado (Animaci\xF3n)
-constexpr AnimStep anim_52_2a[] = {
-    background(bg_052_2),
-    image(pictures_052, 20, 60, 233, 0),
-    image(pictures_052, 21, 81, 220, 0),
-    image(pictures_052, 22, 35, 223, 3),
-    image(pictures_052, 23, 63, 245, 0),
-    image(pictures_052, 24, 70, 217, 0),
-    image(pictures_052, 25, 83, 253, 1),
-    image(pictures_052, 26, 92, 251, 1),
-    image(pictures_052, 27, 82, 225, 3),
-    image(pictures_052, 28, 77, 222, 3),
-    image(pictures_052, 29, 52, 222, 18),
-    loop(0),
-    end_step(),
-};
+// [5] Components working together, one part of the circuit at a time: the
+// pump draws oil, the pressure line feeds the directional valve, the oil
+// drives the cylinder and returns to the tank. [5a] plays all eight parts.
+constexpr Stage stage_005 = stage(pictures_005, {
+    from(96, 340), walk(14, 0, -6),  // 1-14 suction: oil rises from the tank
+    spot(3),                         // 15-17 the pump turning
+    walk(4, 8, 0),                   // 18-21 pressure line to the valve
+    walk(3, 4, 0),                   // 22-24 valve spool shifting
+    from(140, 250), walk(13, 0, -6), // 25-37 oil flowing up to the cylinder
+    walk(3, 6, 0),                   // 38-40 piston starting to move
+    walk(4, 6, 0),                   // 41-44 piston rod running out
+    walk(3, 0, 8),                   // 45-47 return flow leaving the cylinder
+});
+constexpr Phase suction_5_1 = run(1, 14, 1, 14);
+constexpr Phase pump_5_2 = turn(15, 17, 3, 1, 16);
+constexpr Phase pressure_line_5_3 = run(18, 21, 1, 12);
+constexpr Phase valve_5_4 = run(22, 24, 2, 18);
+constexpr Phase to_cylinder_5_5 = run(25, 37, 0, 12);
+constexpr Phase piston_5_6 = run(38, 40, 2, 16);
+constexpr Phase rod_5_7 = run(41, 44, 1, 20);
+constexpr Phase return_5_8 = run(45, 47, 1, 26);
+constexpr auto anim_5_8a = sequence<6>(bg_005_8, stage_005, {return_5_8}, 0);
+constexpr auto anim_5_7a = sequence<7>(bg_005_7, stage_005, {rod_5_7}, 0);
+constexpr auto anim_5_6a = sequence<6>(bg_005_6, stage_005, {piston_5_6}, 0);
+constexpr auto anim_5_5a = sequence<16>(bg_005_5, stage_005, {to_cylinder_5_5}, 0);
+constexpr auto anim_5_4a = sequence<6>(bg_005_4, stage_005, {valve_5_4}, 0);
+constexpr auto anim_5_3a = sequence<7>(bg_005_3, stage_005, {pressure_line_5_3}, 0);
+constexpr auto anim_5_2a = sequence<6>(bg_005_2, stage_005, {pump_5_2}, 0);
+constexpr auto anim_5_1a = sequence<17>(bg_005, stage_005, {suction_5_1}, 0);
+constexpr auto anim_5a = sequence<50>(bg_005, stage_005, {
+    suction_5_1, pump_5_2, pressure_line_5_3, valve_5_4,
+    to_cylinder_5_5, piston_5_6, rod_5_7, return_5_8,
+}, 1);
 
-// 18: [52.1a] V\xE1lvula de 4/3 v\xED" "as con centro cerrado (Animaci\xF3n)
-constexpr AnimStep anim_52_1a[] = {
-    background(bg_052),
-    image(pictures_052, 1, 99, 283, 0),
-    image(pictures_052, 2, 120, 263, 3),
-    image(pictures_052, 3, 131, 255, 3),
-    image(pictures_052, 4, 114, 284, 1),
-    image(pictures_052, 5, 97, 266, 0),
-    image(pictures_052, 6, 110, 285, 0),
-    image(pictures_052, 7, 128, 250, 2),
-    image(pictures_052, 8, 108, 297, 0),
-    image(pictures_052, 9, 88, 248, 0),
-    image(pictures_052, 10, 130, 270, 0),
-    image(pictures_052, 11, 84, 270, 2),
-    image(pictures_052, 12, 98, 251, 0),
-    image(pictures_052, 13, 107, 269, 0),
-    image(pictures_052, 14, 94, 279, 0),
-    image(pictures_052, 15, 121, 296, 0),
-    image(pictures_052, 16, 81, 254, 0),
-    image(pictures_052, 17, 83, 254, 3),
-    image(pictures_052, 18, 84, 256, 0),
-    image(pictures_052, 19, 89, 252, 23),
-    loop(0),
-    end_step(),
-};
+// [52] 4/3-way valve with closed centre: pump running against the closed
+// centre, the spool shifted one way, back to the centre, shifted the other.
+constexpr Stage stage_052 = stage(pictures_052, {
+    from(120, 300), spot(4),         // 1-4 the pump turning
+    from(128, 294), walk(11, 6, -4), // 5-15 pressure building up to the valve
+    from(240, 250), walk(5, -4, 0),  // 16-20 spool shifting to the left
+    from(228, 240), walk(5, 0, -6),  // 21-25 oil to port A
+    from(244, 250), walk(11, 2, 0),  // 26-36 spool back in the centre, ports blocked
+    walk(10, 3, 0),                  // 37-46 spool shifting to the right
+    from(300, 244), spot(4),         // 47-50 oil to port B, the gauge needle swinging
+});
+constexpr Phase pump_52_1 = turn(1, 4, 8, 0, 10);
+constexpr Phase pressure_52_1 = run(5, 15, 1, 16);
+constexpr Phase spool_left_52_2 = run(16, 20, 1, 12);
+constexpr Phase port_a_52_2 = run(21, 25, 1, 18);
+constexpr Phase centre_52_3 = run(26, 36, 1, 20);
+constexpr Phase spool_right_52_4 = run(37, 46, 0, 10);
+constexpr Phase port_b_52_4 = turn(47, 50, 10, 1, 22);
+constexpr auto anim_52_4a = sequence<23>(bg_052_4, stage_052, {spool_right_52_4, port_b_52_4}, 0);
+constexpr auto anim_52_3a = sequence<14>(bg_052_3, stage_052, {centre_52_3}, 0);
+constexpr auto anim_52_2a = sequence<13>(bg_052_2, stage_052, {spool_left_52_2, port_a_52_2}, 0);
+constexpr auto anim_52_1a = sequence<22>(bg_052, stage_052, {pump_52_1, pressure_52_1}, 0);
+constexpr auto anim_52a = sequence<62>(bg_052, stage_052, {
+    turn(1, 4, 7, 0, 10), pressure_52_1,
+    spool_left_52_2, port_a_52_2,
+    centre_52_3,
+    spool_right_52_4, port_b_52_4,
+}, 0);
 
-// 19: [52a] V\xE1lvula de 4/3 v\xED" "as con centro cerrado (Animaci\xF3n)
-constexpr AnimStep anim_52a[] = {
-    background(bg_052),
-    image(pictures_052, 1, 99, 283, 0),
-    image(pictures_052, 2, 120, 263, 3),
-    image(pictures_052, 3, 131, 255, 3),
-    image(pictures_052, 4, 114, 284, 1),
-    image(pictures_052, 5, 97, 266, 0),
-    image(pictures_052, 6, 110, 285, 0),
-    image(pictures_052, 7, 128, 250, 2),
-    image(pictures_052, 8, 108, 297, 0),
-    image(pictures_052, 9, 88, 248, 0),
-    image(pictures_052, 10, 130, 270, 0),
-    image(pictures_052, 11, 84, 270, 2),
-    image(pictures_052, 12, 98, 251, 0),
-    image(pictures_052, 13, 107, 269, 0),
-    image(pictures_052, 14, 94, 279, 0),
-    image(pictures_052, 15, 121, 296, 0),
-    image(pictures_052, 16, 81, 254, 0),
-    image(pictures_052, 17, 83, 254, 3),
-    image(pictures_052, 18, 84, 256, 0),
-    image(pictures_052, 19, 89, 252, 23),
-    image(pictures_052, 20, 60, 233, 0),
-    image(pictures_052, 21, 81, 220, 0),
-    image(pictures_052, 22, 35, 223, 3),
-    image(pictures_052, 23, 63, 245, 0),
-    image(pictures_052, 24, 70, 217, 0),
-    image(pictures_052, 25, 83, 253, 1),
-    image(pictures_052, 26, 92, 251, 1),
-    image(pictures_052, 27, 82, 225, 3),
-    image(pictures_052, 28, 77, 222, 3),
-    image(pictures_052, 29, 52, 222, 18),
-    image(pictures_052, 30, 339, 158, 1),
-    image(pictures_052, 31, 349, 158, 0),
-    image(pictures_052, 32, 361, 158, 1),
-    image(pictures_052, 33, 363, 163, 0),
-    image(pictures_052, 34, 379, 159, 2),
-    image(pictures_052, 35, 379, 162, 1),
-    image(pictures_052, 36, 417, 161, 0),
-    image(pictures_052, 37, 430, 163, 0),
-    image(pictures_052, 38, 387, 158, 0),
-    image(pictures_052, 39, 438, 158, 0),
-    image(pictures_052, 40, 469, 165, 15),
-    image(pictures_052, 41, 363, 234, 1),
-    image(pictures_052, 42, 314, 197, 2),
-    image(pictures_052, 43, 363, 191, 1),
-    image(pictures_052, 44, 361, 208, 1),
-    image(pictures_052, 45, 330, 211, 0),
-    image(pictures_052, 46, 339, 226, 3),
-    image(pictures_052, 47, 349, 219, 0),
-    image(pictures_052, 48, 344, 198, 3),
-    image(pictures_052, 49, 374, 206, 2),
-    image(pictures_052, 50, 317, 237, 2),
-    image(pictures_052, 51, 370, 214, 0),
-    image(pictures_052, 52, 361, 198, 1),
-    image(pictures_052, 53, 359, 195, 3),
-    image(pictures_052, 54, 345, 190, 0),
-    image(pictures_052, 55, 358, 199, 0),
-    image(pictures_052, 56, 352, 196, 0),
-    image(pictures_052, 57, 371, 192, 3),
-    image(pictures_052, 58, 327, 229, 3),
-    image(pictures_052, 59, 364, 187, 3),
-    loop(0),
-    end_step(),
-};
+// [53] 4/2-way spool valve: oil from P to A and from B to tank, the spool
+// shifting under its actuation, then P to B and A to tank.
+constexpr Stage stage_053 = stage(pictures_053, {
+    from(150, 200), walk(14, 6, 0),  // 1-14 oil from P to A
+    spot(4),                         // 15-18 the actuator pulsing on the spool
+    from(234, 212), walk(12, 0, 6),  // 19-30 oil from B back to the tank
+    from(150, 280), walk(14, 6, 0),  // 31-44 spool shifted: oil from P to B
+    spot(4),                         // 45-48 the return spring held compressed
+    from(234, 268), walk(8, 0, -6),  // 49-56 oil from A back to the tank
+});
+constexpr Phase p_to_a_53_1 = run(1, 14, 0, 10);
+constexpr Phase return_b_53_1 = run(19, 30, 1, 16);
+constexpr Phase p_to_b_53_2 = run(31, 44, 0, 10);
+constexpr Phase return_a_53_2 = run(49, 56, 1, 20);
+constexpr auto anim_53_2a = sequence<55>(bg_053_2, stage_053, {
+    p_to_b_53_2, turn(45, 48, 30, 0, 12), return_a_53_2,
+}, 0);
+constexpr auto anim_53_1a = sequence<59>(bg_053, stage_053, {
+    p_to_a_53_1, turn(15, 18, 30, 0, 12), return_b_53_1,
+}, 0);
+constexpr auto anim_53a = sequence<68>(bg_053_3, stage_053, {
+    p_to_a_53_1, turn(15, 18, 8, 0, 12), return_b_53_1,
+    p_to_b_53_2, turn(45, 48, 9, 0, 12), return_a_53_2,
+}, 0);
 
-// 20: [53.2a] V\xE1lvula de corredera de 4/2 v\xED" "as (Animaci\xF3n)
-constexpr AnimStep anim_53_2a[] = {
-    background(bg_053_2),
-    image(pictures_053, 48, 337, 268, 1),
-    image(pictures_053, 49, 338, 237, 0),
-    image(pictures_053, 50, 313, 247, 0),
-    image(pictures_053, 51, 334, 241, 0),
-    image(pictures_053, 52, 338, 266, 1),
-    image(pictures_053, 53, 302, 273, 0),
-    image(pictures_053, 54, 332, 251, 2),
-    image(pictures_053, 55, 317, 264, 1),
-    image(pictures_053, 56, 320, 248, 0),
-    image(pictures_053, 57, 309, 282, 1),
-    image(pictures_053, 58, 297, 244, 0),
-    image(pictures_053, 59, 323, 238, 0),
-    image(pictures_053, 60, 306, 250, 3),
-    image(pictures_053, 61, 334, 270, 0),
-    image(pictures_053, 62, 315, 267, 3),
-    image(pictures_053, 63, 291, 235, 3),
-    image(pictures_053, 64, 304, 253, 2),
-    image(pictures_053, 65, 321, 280, 0),
-    image(pictures_053, 66, 292, 245, 3),
-    image(pictures_053, 67, 321, 279, 2),
-    image(pictures_053, 68, 315, 234, 1),
-    image(pictures_053, 69, 345, 248, 1),
-    image(pictures_053, 70, 293, 246, 3),
-    image(pictures_053, 71, 312, 271, 0),
-    image(pictures_053, 72, 324, 279, 0),
-    image(pictures_053, 73, 302, 255, 1),
-    image(pictures_053, 74, 345, 255, 1),
-    image(pictures_053, 75, 310, 280, 0),
-    image(pictures_053, 76, 320, 272, 0),
-    image(pictures_053, 77, 316, 241, 1),
-    image(pictures_053, 78, 344, 248, 0),
-    image(pictures_053, 79, 290, 248, 2),
-    image(pictures_053, 80, 334, 249, 0),
-    image(pictures_053, 81, 296, 245, 1),
-    image(pictures_053, 82, 344, 266, 0),
-    image(pictures_053, 83, 334, 253, 1),
-    image(pictures_053, 84, 299, 234, 2),
-    image(pictures_053, 85, 335, 241, 2),
-    image(pictures_053, 86, 330, 270, 0),
-    image(pictures_053, 87, 314, 266, 0),
-    image(pictures_053, 88, 313, 277, 0),
-    image(pictures_053, 89, 307, 270, 0),
-    image(pictures_053, 90, 314, 253, 0),
-    image(pictures_053, 91, 336, 260, 13),
-    image(pictures_053, 88, 313, 277, 3),
-    image(pictures_053, 89, 307, 270, 2),
-    image(pictures_053, 90, 314, 253, 2),
-    image(pictures_053, 91, 336, 260, 3),
-    image(pictures_053, 88, 313, 277, 3),
-    image(pictures_053, 89, 307, 270, 0),
-    image(pictures_053, 90, 314, 253, 0),
-    image(pictures_053, 91, 336, 260, 22),
-    loop(0),
-    end_step(),
-};
+// [62] Pilot-operated pressure relief valve: pressure rises, the pilot
+// poppet opens, the main spool lifts and oil escapes to the tank, then the
+// setting, the relief and the closing again.
+constexpr Stage stage_062 = stage(pictures_062, {
+    from(300, 294), walk(15, 0, 6),  // 1-15 pressure rising down to the inlet
+    from(306, 372), spot(6),         // 16-21 the pilot poppet chattering
+    from(360, 200), walk(3, 0, -4),  // 22-24 main spool lifting
+    from(360, 220), walk(16, -6, 0), // 25-40 oil escaping to the tank
+    spot(3),                         // 41-43 tank level settling
+    from(420, 120), spot(8),         // 44-51 adjusting screw turning
+    from(420, 128), walk(10, 0, 5),  // 52-61 spring compressing
+    from(420, 180), walk(5, 3, 0),   // 62-66 pilot relief opening
+    from(440, 250), walk(12, -6, 2), // 67-78 pilot oil draining
+    spot(3),                         // 79-81 drain flow at the tank line
+    from(200, 330), walk(15, 6, 0),  // 82-96 main spool closing, flow stopping
+    spot(3),                         // 97-99 pressure gauge settling
+});
+constexpr Phase inlet_62_1 = run(1, 15, 0, 10);
+constexpr Phase pilot_62_1 = turn(16, 21, 6, 1, 18);
+constexpr Phase spool_62_2 = run(22, 24, 2, 20);
+constexpr Phase escape_62_3 = run(25, 40, 0, 12);
+constexpr Phase tank_62_3 = turn(41, 43, 6, 1, 16);
+constexpr Phase spring_62_4 = run(52, 61, 1, 22);
+constexpr Phase relief_62_5 = run(62, 66, 1, 26);
+constexpr Phase drain_62_6 = run(67, 78, 0, 10);
+constexpr Phase closing_62_7 = run(82, 96, 0, 10);
+constexpr auto anim_62_7a = sequence<26>(bg_062_7, stage_062, {closing_62_7, turn(97, 99, 8, 1, 20)}, 0);
+constexpr auto anim_62_6a = sequence<24>(bg_062_6, stage_062, {drain_62_6, turn(79, 81, 9, 1, 18)}, 0);
+constexpr auto anim_62_5a = sequence<8>(bg_062_5, stage_062, {relief_62_5}, 0);
+constexpr auto anim_62_4a = sequence<29>(bg_062_4, stage_062, {turn(44, 51, 16, 0, 12), spring_62_4}, 0);
+constexpr auto anim_62_3a = sequence<25>(bg_062_3, stage_062, {escape_62_3, tank_62_3}, 0);
+constexpr auto anim_62_2a = sequence<6>(bg_062_2, stage_062, {spool_62_2}, 0);
+constexpr auto anim_62_1a = sequence<24>(bg_062, stage_062, {inlet_62_1, pilot_62_1}, 0);
+constexpr auto anim_62a = sequence<108>(bg_062, stage_062, {
+    inlet_62_1, pilot_62_1,
+    spool_62_2,
+    escape_62_3, tank_62_3,
+    turn(44, 51, 8, 0, 12), spring_62_4,
+    relief_62_5,
+    drain_62_6, turn(79, 81, 3, 1, 18),
+    closing_62_7, turn(97, 99, 6, 1, 20),
+}, 2);
 
-// 21: [53.1a] V\xE1lvula de corredera de 4/2 v\xED" "as (Animaci\xF3n)
-constexpr AnimStep anim_53_1a[] = {
-    background(bg_053),
-    image(pictures_053, 1, 279, 137, 1),
-    image(pictures_053, 2, 296, 158, 2),
-    image(pictures_053, 3, 304, 160, 1),
-    image(pictures_053, 4, 277, 174, 0),
-    image(pictures_053, 5, 281, 169, 0),
-    image(pictures_053, 6, 284, 157, 1),
-    image(pictures_053, 7, 317, 167, 1),
-    image(pictures_053, 8, 319, 155, 1),
-    image(pictures_053, 9, 318, 181, 0),
-    image(pictures_053, 10, 290, 169, 2),
-    image(pictures_053, 11, 322, 155, 0),
-    image(pictures_053, 12, 294, 173, 1),
-    image(pictures_053, 13, 282, 151, 1),
-    image(pictures_053, 14, 283, 151, 2),
-    image(pictures_053, 15, 296, 185, 1),
-    image(pictures_053, 16, 312, 172, 0),
-    image(pictures_053, 17, 287, 166, 1),
-    image(pictures_053, 18, 312, 143, 1),
-    image(pictures_053, 19, 273, 168, 2),
-    image(pictures_053, 20, 308, 183, 1),
-    image(pictures_053, 21, 275, 149, 2),
-    image(pictures_053, 22, 274, 172, 2),
-    image(pictures_053, 23, 317, 167, 0),
-    image(pictures_053, 24, 314, 185, 0),
-    image(pictures_053, 25, 325, 178, 0),
-    image(pictures_053, 26, 286, 178, 3),
-    image(pictures_053, 27, 323, 147, 1),
-    image(pictures_053, 28, 294, 176, 2),
-    image(pictures_053, 29, 267, 176, 1),
-    image(pictures_053, 30, 311, 168, 1),
-    image(pictures_053, 31, 272, 161, 1),
-    image(pictures_053, 32, 282, 168, 3),
-    image(pictures_053, 33, 314, 166, 0),
-    image(pictures_053, 34, 275, 185, 1),
-    image(pictures_053, 35, 300, 179, 0),
-    image(pictures_053, 36, 314, 138, 0),
-    image(pictures_053, 37, 312, 154, 2),
-    image(pictures_053, 38, 272, 163, 2),
-    image(pictures_053, 39, 324, 164, 0),
-    image(pictures_053, 40, 271, 161, 2),
-    image(pictures_053, 41, 287, 159, 0),
-    image(pictures_053, 42, 274, 170, 0),
-    image(pictures_053, 43, 301, 174, 0),
-    image(pictures_053, 44, 319, 185, 0),
-    image(pictures_053, 45, 267, 185, 1),
-    image(pictures_053, 46, 283, 150, 1),
-    image(pictures_053, 47, 285, 181, 12),
-    image(pictures_053, 44, 319, 185, 0),
-    image(pictures_053, 45, 267, 185, 3),
-    image(pictures_053, 46, 283, 150, 2),
-    image(pictures_053, 47, 285, 181, 1),
-    image(pictures_053, 44, 319, 185, 0),
-    image(pictures_053, 45, 267, 185, 0),
-    image(pictures_053, 46, 283, 150, 3),
-    image(pictures_053, 47, 285, 181, 1),
-    image(pictures_053, 44, 319, 185, 19),
-    loop(0),
-    end_step(),
-};
+// [66] Sequence valve: the first cylinder runs out along the supply line at
+// the left edge; once it is home the sequence valve opens and the second
+// cylinder follows.
+constexpr Stage stage_066 = stage(pictures_066, {
+    from(6, 262), walk(2, -6, 0),    // 1-2 oil reaching the supply line
+    from(0, 256), walk(10, 0, -6),   // 3-12 flow up the supply line
+    from(6, 196), walk(6, 6, 0),     // 13-18 first cylinder running out
+    from(120, 200), walk(6, 0, -4),  // 19-24 sequence valve opening
+    from(124, 176), walk(12, 6, 0),  // 25-36 second cylinder running out
+});
+constexpr Phase supply_66_1 = run(1, 12, 0, 10);
+constexpr Phase first_cylinder_66_1 = run(13, 18, 1, 14);
+constexpr Phase valve_66_2 = run(19, 24, 1, 12);
+constexpr Phase second_cylinder_66_2 = run(25, 36, 0, 20);
+constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2}, 0);
+constexpr auto anim_66_1a = sequence<21>(bg_066, stage_066, {supply_66_1, first_cylinder_66_1}, 0);
+constexpr auto anim_66a = sequence<39>(bg_066, stage_066, {
+    supply_66_1, first_cylinder_66_1, valve_66_2, second_cylinder_66_2,
+}, 2);
 
-// 22: [53a] V\xE1lvula de corredera de 4/2 v\xED" "as (Animaci\xF3n)
-constexpr AnimStep anim_53a[] = {
-    background(bg_053_3),
-    image(pictures_053, 1, 279, 137, 1),
-    image(pictures_053, 2, 296, 158, 2),
-    image(pictures_053, 3, 304, 160, 1),
-    image(pictures_053, 4, 277, 174, 0),
-    image(pictures_053, 5, 281, 169, 0),
-    image(pictures_053, 6, 284, 157, 1),
-    image(pictures_053, 7, 317, 167, 1),
-    image(pictures_053, 8, 319, 155, 1),
-    image(pictures_053, 9, 318, 181, 0),
-    image(pictures_053, 10, 290, 169, 2),
-    image(pictures_053, 11, 322, 155, 0),
-    image(pictures_053, 12, 294, 173, 1),
-    image(pictures_053, 13, 282, 151, 1),
-    image(pictures_053, 14, 283, 151, 2),
-    image(pictures_053, 15, 296, 185, 1),
-    image(pictures_053, 16, 312, 172, 0),
-    image(pictures_053, 17, 287, 166, 1),
-    image(pictures_053, 18, 312, 143, 1),
-    image(pictures_053, 19, 273, 168, 2),
-    image(pictures_053, 20, 308, 183, 1),
-    image(pictures_053, 21, 275, 149, 2),
-    image(pictures_053, 22, 274, 172, 2),
-    image(pictures_053, 23, 317, 167, 0),
-    image(pictures_053, 24, 314, 185, 0),
-    image(pictures_053, 25, 325, 178, 0),
-    image(pictures_053, 26, 286, 178, 3),
-    image(pictures_053, 27, 323, 147, 1),
-    image(pictures_053, 28, 294, 176, 2),
-    image(pictures_053, 29, 267, 176, 1),
-    image(pictures_053, 30, 311, 168, 1),
-    image(pictures_053, 31, 272, 161, 1),
-    image(pictures_053, 32, 282, 168, 3),
-    image(pictures_053, 33, 314, 166, 0),
-    image(pictures_053, 34, 275, 185, 1),
-    image(pictures_053, 35, 300, 179, 0),
-    image(pictures_053, 36, 314, 138, 0),
-    image(pictures_053, 37, 312, 154, 2),
-    image(pictures_053, 38, 272, 163, 2),
-    image(pictures_053, 39, 324, 164, 0),
-    image(pictures_053, 40, 271, 161, 2),
-    image(pictures_053, 41, 287, 159, 0),
-    image(pictures_053, 42, 274, 170, 0),
-    image(pictures_053, 43, 301, 174, 0),
-    image(pictures_053, 44, 319, 185, 0),
-    image(pictures_053, 45, 267, 185, 1),
-    image(pictures_053, 46, 283, 150, 1),
-    image(pictures_053, 47, 285, 181, 12),
-    image(pictures_053, 44, 319, 185, 0),
-    image(pictures_053, 45, 267, 185, 3),
-    image(pictures_053, 46, 283, 150, 2),
-    image(pictures_053, 47, 285, 181, 1),
-    image(pictures_053, 44, 319, 185, 0),
-    image(pictures_053, 45, 267, 185, 0),
-    image(pictures_053, 46, 283, 150, 3),
-    image(pictures_053, 47, 285, 181, 1),
-    image(pictures_053, 44, 319, 185, 19),
-    image(pictures_053, 48, 337, 268, 1),
-    image(pictures_053, 49, 338, 237, 0),
-    image(pictures_053, 50, 313, 247, 0),
-    image(pictures_053, 51, 334, 241, 0),
-    image(pictures_053, 52, 338, 266, 1),
-    image(pictures_053, 53, 302, 273, 0),
-    image(pictures_053, 54, 332, 251, 2),
-    image(pictures_053, 55, 317, 264, 1),
-    image(pictures_053, 56, 320, 248, 0),
-    loop(0),
-    end_step(),
-};
+// [70] Two-way flow control valve: oil through the throttle while the
+// adjusting knob turns, then the reduced flow past the pressure compensator.
+constexpr Stage stage_070 = stage(pictures_070, {
+    from(200, 180), walk(12, 5, 0),  // 1-12 oil through the throttle
+    spot(6),                         // 13-18 adjusting knob turning
+    from(266, 186), walk(12, 4, 4),  // 19-30 reduced flow beyond the valve
+    spot(4),                         // 31-34 compensator piston balancing
+});
+constexpr Phase throttle_70_1 = run(1, 12, 1, 10);
+constexpr Phase knob_70_1 = turn(13, 18, 6, 2, 16);
+constexpr Phase flow_70_2 = run(19, 30, 2, 12);
+constexpr Phase compensator_70_2 = turn(31, 34, 8, 1, 22);
+constexpr auto anim_70_2a = sequence<23>(bg_070_2, stage_070, {flow_70_2, compensator_70_2}, 0);
+constexpr auto anim_70_1a = sequence<21>(bg_070, stage_070, {throttle_70_1, knob_70_1}, 0);
+constexpr auto anim_70a = sequence<41>(bg_070, stage_070, {
+    throttle_70_1, knob_70_1, flow_70_2, compensator_70_2,
+}, 2);
 
-// 23: [62.7a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_7a[] = {
-    background(bg_062_7),
-    image(pictures_062, 71, 340, 244, 0),
-    image(pictures_062, 72, 316, 229, 0),
-    image(pictures_062, 73, 308, 228, 2),
-    image(pictures_062, 74, 352, 248, 1),
-    image(pictures_062, 75, 329, 246, 0),
-    image(pictures_062, 76, 352, 232, 0),
-    image(pictures_062, 77, 323, 232, 0),
-    image(pictures_062, 78, 326, 213, 0),
-    image(pictures_062, 79, 350, 207, 2),
-    image(pictures_062, 80, 347, 224, 1),
-    image(pictures_062, 81, 330, 248, 0),
-    image(pictures_062, 82, 327, 204, 0),
-    image(pictures_062, 83, 310, 221, 1),
-    image(pictures_062, 84, 352, 245, 2),
-    image(pictures_062, 85, 315, 241, 3),
-    image(pictures_062, 86, 315, 252, 0),
-    image(pictures_062, 87, 320, 252, 12),
-    image(pictures_062, 84, 352, 245, 3),
-    image(pictures_062, 85, 315, 241, 1),
-    image(pictures_062, 86, 315, 252, 0),
-    image(pictures_062, 87, 320, 252, 1),
-    image(pictures_062, 84, 352, 245, 0),
-    image(pictures_062, 85, 315, 241, 21),
-    loop(0),
-    end_step(),
-};
+// [77] Double-acting cylinder: the rod running out and partly back, oil
+// filling the cap end up to the top of the stage, the return flow, the
+// directional valve switching, the oil back in the tank.
+constexpr Stage stage_077 = stage(pictures_077, {
+    from(300, 200), walk(12, 6, 0),  // 1-12 piston rod running out
+    from(240, 135), walk(18, 0, -6), // 13-30 oil rising into the cap end
+    from(248, 36), spot(6),          // 31-36 pressure gauge needle swinging
+    from(420, 300), walk(13, -6, 0), // 37-49 return flow along the tank line
+    from(150, 180), walk(7, 4, 0),   // 50-56 valve spool switching
+    from(470, 250), walk(16, 0, 6),  // 57-72 oil running back to the tank
+    spot(4),                         // 73-76 tank level rising
+});
+constexpr Phase rod_out_77_1 = run(1, 12, 1, 12);
+constexpr Phase rod_back_77_1 = run(11, 5, 1, 14);
+constexpr Phase filling_77_2 = run(13, 30, 0, 10);
+constexpr Phase gauge_77_2 = turn(31, 36, 18, 1, 16);
+constexpr Phase draining_77_2 = run(30, 24, 1, 12);
+constexpr Phase return_77_3 = run(37, 49, 1, 10);
+constexpr Phase return_back_77_3 = run(48, 38, 1, 16);
+constexpr Phase switch_77_4 = run(50, 56, 1, 10);
+constexpr Phase switch_back_77_4 = run(55, 50, 1, 10);
+constexpr Phase switch_again_77_4 = run(51, 55, 1, 22);
+constexpr Phase to_tank_77_5 = run(57, 72, 0, 10);
+constexpr Phase tank_77_5 = turn(73, 76, 16, 1, 25);
+constexpr auto anim_77a = sequence<139>(bg_077, stage_077, {
+    rod_out_77_1, rod_back_77_1,
+    filling_77_2, gauge_77_2, draining_77_2,
+    return_77_3, return_back_77_3,
+    switch_77_4, switch_back_77_4, switch_again_77_4,
+    to_tank_77_5, tank_77_5,
+}, 1);
+constexpr auto anim_77_5a = sequence<35>(bg_077_5, stage_077, {to_tank_77_5, tank_77_5}, 0);
+constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {
+    switch_77_4, switch_back_77_4, switch_again_77_4,
+}, 0);
+constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {return_77_3, return_back_77_3}, 0);
+constexpr auto anim_77_2a = sequence<46>(bg_077_2, stage_077, {
+    filling_77_2, gauge_77_2, draining_77_2,
+}, 0);
+constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {rod_out_77_1, rod_back_77_1}, 0);
 
-// 24: [62.6a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_6a[] = {
-    background(bg_062_6),
-    image(pictures_062, 56, 402, 239, 1),
-    image(pictures_062, 57, 424, 244, 0),
-    image(pictures_062, 58, 384, 230, 0),
-    image(pictures_062, 59, 379, 226, 1),
-    image(pictures_062, 60, 398, 264, 1),
-    image(pictures_062, 61, 389, 253, 0),
-    image(pictures_062, 62, 391, 268, 1),
-    image(pictures_062, 63, 417, 267, 1),
-    image(pictures_062, 64, 415, 260, 2),
-    image(pictures_062, 65, 414, 240, 0),
-    image(pictures_062, 66, 375, 226, 3),
-    image(pictures_062, 67, 421, 227, 0),
-    image(pictures_062, 68, 428, 257, 3),
-    image(pictures_062, 69, 426, 248, 3),
-    image(pictures_062, 70, 428, 223, 13),
-    image(pictures_062, 67, 421, 227, 0),
-    image(pictures_062, 68, 428, 257, 1),
-    image(pictures_062, 69, 426, 248, 1),
-    image(pictures_062, 70, 428, 223, 1),
-    image(pictures_062, 67, 421, 227, 0),
-    image(pictures_062, 68, 428, 257, 10),
-    loop(0),
-    end_step(),
-};
+// [85] Hydraulic motor: pressure oil reaches the motor and it turns; then
+// the flow is reversed and the motor turns the other way.
+constexpr Stage stage_085 = stage(pictures_085, {
+    from(120, 300), walk(12, 6, -4), // 1-12 pressure oil to the motor
+    spot(8),                         // 13-20 the motor shaft turning
+    from(260, 140), walk(15, -4, 6), // 21-35 oil reversed, entering the other port
+});
+constexpr Phase supply_85_1 = run(1, 12, 0, 10);
+constexpr Phase turning_85_1 = turn(13, 20, 24, 0, 20);
+constexpr Phase reversed_85_2 = run(21, 35, 0, 10);
+constexpr Phase turning_back_85_2 = turn(20, 13, 24, 0, 24);
+constexpr auto anim_85_2a = sequence<42>(bg_085_2, stage_085, {reversed_85_2, turning_back_85_2}, 0);
+constexpr auto anim_85_1a = sequence<39>(bg_085, stage_085, {supply_85_1, turning_85_1}, 0);
+constexpr auto anim_85a = sequence<78>(bg_085, stage_085, {
+    supply_85_1, turning_85_1, reversed_85_2, turning_back_85_2,
+}, 1);
 
-// 25: [62.5a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_5a[] = {
-    background(bg_062_5),
-    image(pictures_062, 53, 99, 247, 1),
-    image(pictures_062, 54, 106, 253, 1),
-    image(pictures_062, 55, 113, 252, 7),
-    image(pictures_062, 53, 99, 247, 1),
-    image(pictures_062, 54, 106, 253, 24),
-    loop(0),
-    end_step(),
-};
+// [87] Controlling a single-acting cylinder: the rod runs out under pump
+// pressure and slows against the load; the 3/2-way valve switches, the oil
+// flows back through it to the tank; the spring pushes the piston home.
+constexpr Stage stage_087 = stage(pictures_087, {
+    from(150, 150), walk(16, 8, 0),  // 1-16 rod running out
+    walk(13, 2, 0),                  // 17-29 rod slowing against the load
+    from(320, 90), spot(4),          // 30-33 3/2-way valve switching
+    from(320, 96), walk(15, 0, 6),   // 34-48 oil flowing back to the valve
+    from(360, 250), walk(8, -4, 0),  // 49-56 oil through the valve to the tank
+    spot(3),                         // 57-59 relief valve at the tank line
+    from(300, 180), walk(18, -6, 0), // 60-77 spring pushing the piston back
+    spot(4),                         // 78-81 piston settling on its end stop
+});
+constexpr Phase rod_out_87_1 = run(1, 16, 0, 10);
+constexpr Phase load_87_1 = run(17, 29, 3, 16);
+constexpr Phase valve_87_2 = turn(30, 33, 4, 1, 10);
+constexpr Phase oil_back_87_2 = run(34, 48, 0, 14);
+constexpr Phase to_tank_87_3 = run(49, 56, 1, 10);
+constexpr Phase relief_87_3 = turn(57, 59, 7, 1, 18);
+constexpr Phase spring_87_4 = run(60, 77, 0, 10);
+constexpr Phase end_stop_87_4 = turn(78, 81, 4, 2, 20);
+constexpr Phase stroke_out_87_5 = run(1, 16, 0, 8);
+constexpr Phase stroke_back_87_5 = run(60, 72, 0, 24);
+constexpr auto anim_87_5a = sequence<32>(bg_087_5, stage_087, {stroke_out_87_5, stroke_back_87_5}, 0);
+constexpr auto anim_87_4a = sequence<25>(bg_087_4, stage_087, {spring_87_4, end_stop_87_4}, 0);
+constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {to_tank_87_3, relief_87_3}, 0);
+constexpr auto anim_87_2a = sequence<22>(bg_087_2, stage_087, {valve_87_2, oil_back_87_2}, 0);
+constexpr auto anim_87_1a = sequence<32>(bg_087, stage_087, {rod_out_87_1, load_87_1}, 0);
+constexpr auto anim_87a = sequence<117>(bg_087, stage_087, {
+    rod_out_87_1, load_87_1,
+    valve_87_2, oil_back_87_2,
+    to_tank_87_3, relief_87_3,
+    spring_87_4, end_stop_87_4,
+    stroke_out_87_5, stroke_back_87_5,
+}, 1);
 
-// 26: [62.4a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_4a[] = {
-    background(bg_062_4),
-    image(pictures_062, 34, 57, 136, 3),
-    image(pictures_062, 35, 55, 110, 2),
-    image(pictures_062, 36, 37, 139, 0),
-    image(pictures_062, 37, 59, 153, 2),
-    image(pictures_062, 38, 86, 155, 1),
-    image(pictures_062, 39, 80, 122, 1),
-    image(pictures_062, 40, 62, 125, 1),
-    image(pictures_062, 41, 74, 378, 3),
-    image(pictures_062, 42, 58, 111, 0),
-    image(pictures_062, 43, 68, 130, 3),
-    image(pictures_062, 44, 48, 146, 3),
-    image(pictures_062, 45, 75, 112, 1),
-    image(pictures_062, 46, 58, 149, 1),
-    image(pictures_062, 47, 80, 152, 2),
-    image(pictures_062, 48, 96, 149, 1),
-    image(pictures_062, 49, 68, 127, 0),
-    image(pictures_062, 50, 53, 150, 2),
-    image(pictures_062, 51, 78, 129, 2),
-    image(pictures_062, 52, 75, 140, 12),
-    image(pictures_062, 49, 68, 127, 2),
-    image(pictures_062, 50, 53, 150, 0),
-    image(pictures_062, 51, 78, 129, 2),
-    image(pictures_062, 52, 75, 140, 2),
-    image(pictures_062, 49, 68, 127, 0),
-    image(pictures_062, 50, 53, 150, 3),
-    image(pictures_062, 51, 78, 129, 11),
-    loop(0),
-    end_step(),
-};
+// [96] Circuit with accumulator: the pump charges the accumulator, the
+// check valve and the pressure switch act, the accumulator discharges to the
+// consumer at the right edge, the bladder expands again.
+constexpr Stage stage_096 = stage(pictures_096, {
+    from(420, 300), walk(14, 0, -6), // 1-14 pump charging the accumulator
+    walk(5, 0, -3),                  // 15-19 gas bladder compressing
+    from(380, 230), spot(3),         // 20-22 check valve closing
+    from(440, 150), walk(5, 4, 0),   // 23-27 pressure switch tripping
+    from(516, 160), walk(13, 6, 0),  // 28-40 discharge to the consumer
+    from(380, 320), spot(6),         // 41-46 pump motor turning
+    from(570, 250), walk(14, -6, 2), // 47-60 return flow to the tank
+    from(440, 250), walk(13, 0, 5),  // 61-73 accumulator pressure falling
+});
+constexpr Phase charging_96_1 = run(1, 14, 0, 10);
+constexpr Phase bladder_96_1 = run(15, 19, 2, 16);
+constexpr Phase check_valve_96_2 = turn(20, 22, 5, 1, 14);
+constexpr Phase switch_96_3 = run(23, 27, 1, 12);
+constexpr Phase discharge_96_4 = run(28, 40, 0, 10);
+constexpr Phase return_96_4 = run(47, 60, 1, 20);
+constexpr Phase bladder_back_96_5 = run(19, 15, 1, 10);
+constexpr Phase falling_96_5 = run(61, 73, 1, 22);
+constexpr auto anim_96_5a = sequence<21>(bg_096_5, stage_096, {bladder_back_96_5, falling_96_5}, 0);
+constexpr auto anim_96_4a = sequence<60>(bg_096_4, stage_096, {
+    discharge_96_4, turn(41, 46, 30, 0, 16), return_96_4,
+}, 0);
+constexpr auto anim_96_2a = sequence<8>(bg_096_2, stage_096, {check_valve_96_2}, 0);
+constexpr auto anim_96_3a = sequence<8>(bg_096_3, stage_096, {switch_96_3}, 0);
+constexpr auto anim_96_1a = sequence<22>(bg_096, stage_096, {charging_96_1, bladder_96_1}, 0);
+constexpr auto anim_96a = sequence<96>(bg_096, stage_096, {
+    charging_96_1, bladder_96_1,
+    check_valve_96_2,
+    switch_96_3,
+    discharge_96_4, turn(41, 46, 19, 0, 16), return_96_4,
+    bladder_back_96_5, falling_96_5,
+}, 0);
 
-// 27: [62.3a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_3a[] = {
-    background(bg_062_3),
-    image(pictures_062, 18, 263, 91, 3),
-    image(pictures_062, 19, 296, 91, 1),
-    image(pictures_062, 20, 306, 75, 0),
-    image(pictures_062, 21, 276, 95, 0),
-    image(pictures_062, 22, 274, 82, 0),
-    image(pictures_062, 23, 259, 60, 3),
-    image(pictures_062, 24, 288, 79, 1),
-    image(pictures_062, 25, 261, 72, 0),
-    image(pictures_062, 26, 284, 78, 0),
-    image(pictures_062, 27, 281, 96, 1),
-    image(pictures_062, 28, 298, 82, 0),
-    image(pictures_062, 29, 306, 94, 0),
-    image(pictures_062, 30, 281, 88, 0),
-    image(pictures_062, 31, 257, 85, 0),
-    image(pictures_062, 32, 291, 88, 3),
-    image(pictures_062, 33, 303, 99, 9),
-    image(pictures_062, 30, 281, 88, 2),
-    image(pictures_062, 31, 257, 85, 1),
-    image(pictures_062, 32, 291, 88, 0),
-    image(pictures_062, 33, 303, 99, 0),
-    image(pictures_062, 30, 281, 88, 1),
-    image(pictures_062, 31, 257, 85, 21),
-    loop(0),
-    end_step(),
-};
+// [101] Differential circuit: the rod runs out with the oil from the rod end
+// fed back to the cap end; the three speeds compared.
+constexpr Stage stage_101 = stage(pictures_101, {
+    from(200, 220), walk(11, 6, 0),  // 1-11 rod running out
+    from(270, 230), walk(12, -5, 3), // 12-23 rod-end oil fed back to the cap end
+    spot(6),                         // 24-29 the two flows meeting at the tee
+    from(150, 320), walk(12, 8, 0),  // 30-41 fast advance
+    from(238, 326), walk(12, -8, 0), // 42-53 slow return
+    from(140, 332), spot(4),         // 54-57 pressure gauge
+});
+constexpr Phase rod_out_101_1 = run(1, 11, 1, 18);
+constexpr Phase feedback_101_2 = run(12, 23, 0, 10);
+constexpr Phase meeting_101_2 = turn(24, 29, 9, 1, 20);
+constexpr auto anim_101_3a = sequence<39>(bg_101, stage_101, {
+    run(30, 41, 0, 10), run(42, 53, 2, 12), turn(54, 57, 12, 1, 28),
+}, 2);
+constexpr auto anim_101_2a = sequence<24>(bg_101_2, stage_101, {feedback_101_2, meeting_101_2}, 0);
+constexpr auto anim_101_1a = sequence<14>(bg_101, stage_101, {rod_out_101_1}, 0);
+constexpr auto anim_101a = sequence<35>(bg_101, stage_101, {
+    rod_out_101_1, feedback_101_2, meeting_101_2,
+}, 2);
 
-// 28: [62.2a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_2a[] = {
-    background(bg_062_2),
-    image(pictures_062, 16, 314, 265, 3),
-    image(pictures_062, 17, 278, 276, 9),
-    image(pictures_062, 16, 314, 265, 17),
-    loop(0),
-    end_step(),
-};
-
-// 29: [62.1a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62_1a[] = {
-    background(bg_062),
-    image(pictures_062, 1, 214, 183, 0),
-    image(pictures_062, 2, 245, 166, 1),
-    image(pictures_062, 3, 269, 167, 1),
-    image(pictures_062, 4, 240, 183, 2),
-    image(pictures_062, 5, 220, 164, 0),
-    image(pictures_062, 6, 271, 160, 3),
-    image(pictures_062, 7, 214, 147, 0),
-    image(pictures_062, 8, 235, 147, 1),
-    image(pictures_062, 9, 241, 184, 2),
-    image(pictures_062, 10, 223, 164, 0),
-    image(pictures_062, 11, 218, 179, 0),
-    image(pictures_062, 12, 237, 193, 1),
-    image(pictures_062, 13, 239, 179, 0),
-    image(pictures_062, 14, 267, 145, 1),
-    image(pictures_062, 15, 243, 184, 10),
-    image(pictures_062, 12, 237, 193, 1),
-    image(pictures_062, 13, 239, 179, 1),
-    image(pictures_062, 14, 267, 145, 0),
-    image(pictures_062, 15, 243, 184, 0),
-    image(pictures_062, 12, 237, 193, 0),
-    image(pictures_062, 13, 239, 179, 13),
-    loop(0),
-    end_step(),
-};
-
-// 30: [62a] V\xE1lvula limitadora de presi\xF3n pilotada (Animaci\xF3n)
-constexpr AnimStep anim_62a[] = {
-    background(bg_062),
-    image(pictures_062, 1, 214, 183, 0),
-    image(pictures_062, 2, 245, 166, 1),
-    image(pictures_062, 3, 269, 167, 1),
-    image(pictures_062, 4, 240, 183, 2),
-    image(pictures_062, 5, 220, 164, 0),
-    image(pictures_062, 6, 271, 160, 3),
-    image(pictures_062, 7, 214, 147, 0),
-    image(pictures_062, 8, 235, 147, 1),
-    image(pictures_062, 9, 241, 184, 2),
-    image(pictures_062, 10, 223, 164, 0),
-    image(pictures_062, 11, 218, 179, 0),
-    image(pictures_062, 12, 237, 193, 1),
-    image(pictures_062, 13, 239, 179, 0),
-    image(pictures_062, 14, 267, 145, 1),
-    image(pictures_062, 15, 243, 184, 10),
-    image(pictures_062, 12, 237, 193, 1),
-    image(pictures_062, 13, 239, 179, 1),
-    image(pictures_062, 14, 267, 145, 0),
-    image(pictures_062, 15, 243, 184, 0),
-    image(pictures_062, 12, 237, 193, 0),
-    image(pictures_062, 13, 239, 179, 13),
-    image(pictures_062, 16, 314, 265, 3),
-    image(pictures_062, 17, 278, 276, 9),
-    image(pictures_062, 16, 314, 265, 17),
-    image(pictures_062, 18, 263, 91, 3),
-    image(pictures_062, 19, 296, 91, 1),
-    image(pictures_062, 20, 306, 75, 0),
-    image(pictures_062, 21, 276, 95, 0),
-    image(pictures_062, 22, 274, 82, 0),
-    image(pictures_062, 23, 259, 60, 3),
-    image(pictures_062, 24, 288, 79, 1),
-    image(pictures_062, 25, 261, 72, 0),
-    image(pictures_062, 26, 284, 78, 0),
-    image(pictures_062, 27, 281, 96, 1),
-    image(pictures_062, 28, 298, 82, 0),
-    image(pictures_062, 29, 306, 94, 0),
-    image(pictures_062, 30, 281, 88, 0),
-    image(pictures_062, 31, 257, 85, 0),
-    image(pictures_062, 32, 291, 88, 3),
-    image(pictures_062, 33, 303, 99, 9),
-    image(pictures_062, 30, 281, 88, 2),
-    image(pictures_062, 31, 257, 85, 1),
-    image(pictures_062, 32, 291, 88, 0),
-    image(pictures_062, 33, 303, 99, 0),
-    image(pictures_062, 30, 281, 88, 1),
-    image(pictures_062, 31, 257, 85, 21),
-    image(pictures_062, 34, 57, 136, 3),
-    image(pictures_062, 35, 55, 110, 2),
-    image(pictures_062, 36, 37, 139, 0),
-    image(pictures_062, 37, 59, 153, 2),
-    image(pictures_062, 38, 86, 155, 1),
-    image(pictures_062, 39, 80, 122, 1),
-    image(pictures_062, 40, 62, 125, 1),
-    image(pictures_062, 41, 74, 159, 3),
-    image(pictures_062, 42, 58, 111, 0),
-    image(pictures_062, 43, 68, 130, 3),
-    image(pictures_062, 44, 48, 146, 3),
-    image(pictures_062, 45, 75, 112, 1),
-    image(pictures_062, 46, 58, 149, 1),
-    image(pictures_062, 47, 80, 152, 2),
-    image(pictures_062, 48, 96, 149, 1),
-    image(pictures_062, 49, 68, 127, 0),
-    image(pictures_062, 50, 53, 150, 2),
-    image(pictures_062, 51, 78, 129, 2),
-    image(pictures_062, 52, 75, 140, 12),
-    image(pictures_062, 49, 68, 127, 2),
-    image(pictures_062, 50, 53, 150, 0),
-    image(pictures_062, 51, 78, 129, 2),
-    image(pictures_062, 52, 75, 140, 2),
-    image(pictures_062, 49, 68, 127, 0),
-    image(pictures_062, 50, 53, 150, 3),
-    image(pictures_062, 51, 78, 129, 11),
-    image(pictures_062, 53, 99, 247, 1),
-    image(pictures_062, 54, 106, 253, 1),
-    image(pictures_062, 55, 113, 252, 7),
-    image(pictures_062, 53, 99, 247, 1),
-    image(pictures_062, 54, 106, 253, 24),
-    image(pictures_062, 56, 402, 239, 1),
-    image(pictures_062, 57, 424, 244, 0),
-    image(pictures_062, 58, 384, 230, 0),
-    image(pictures_062, 59, 379, 226, 1),
-    image(pictures_062, 60, 398, 264, 1),
-    image(pictures_062, 61, 389, 253, 0),
-    image(pictures_062, 62, 391, 268, 1),
-    image(pictures_062, 63, 417, 267, 1),
-    image(pictures_062, 64, 415, 260, 2),
-    image(pictures_062, 65, 414, 240, 0),
-    image(pictures_062, 66, 375, 226, 3),
-    image(pictures_062, 67, 421, 227, 0),
-    image(pictures_062, 68, 428, 257, 3),
-    image(pictures_062, 69, 426, 248, 3),
-    image(pictures_062, 70, 428, 223, 13),
-    image(pictures_062, 67, 421, 227, 0),
-    image(pictures_062, 68, 428, 257, 1),
-    image(pictures_062, 69, 426, 248, 1),
-    image(pictures_062, 70, 428, 223, 1),
-    image(pictures_062, 67, 421, 227, 0),
-    image(pictures_062, 68, 428, 257, 10),
-    image(pictures_062, 71, 340, 244, 0),
-    image(pictures_062, 72, 316, 229, 0),
-    image(pictures_062, 73, 308, 228, 2),
-    image(pictures_062, 74, 352, 248, 1),
-    image(pictures_062, 75, 329, 246, 0),
-    image(pictures_062, 76, 352, 232, 0),
-    image(pictures_062, 77, 323, 232, 0),
-    loop(2),
-    end_step(),
-};
-
-// 31: [66.2a] V\xE1lvula de secuencia (Animaci\xF3n)
-constexpr AnimStep anim_66_2a[] = {
-    background(bg_066_2),
-    image(pictures_066, 19, 224, 298, 0),
-    image(pictures_066, 20, 236, 258, 1),
-    image(pictures_066, 21, 199, 269, 1),
-    image(pictures_066, 22, 184, 298, 0),
-    image(pictures_066, 23, 194, 295, 1),
-    image(pictures_066, 24, 189, 277, 0),
-    image(pictures_066, 25, 205, 294, 3),
-    image(pictures_066, 26, 197, 294, 0),
-    image(pictures_066, 27, 237, 279, 3),
-    image(pictures_066, 28, 227, 296, 2),
-    image(pictures_066, 29, 202, 262, 1),
-    image(pictures_066, 30, 190, 256, 0),
-    image(pictures_066, 31, 217, 278, 0),
-    image(pictures_066, 32, 180, 295, 3),
-    image(pictures_066, 33, 206, 264, 0),
-    image(pictures_066, 34, 189, 269, 3),
-    image(pictures_066, 35, 239, 274, 0),
-    image(pictures_066, 36, 222, 293, 24),
-    loop(0),
-    end_step(),
-};
-
-// 32: [66.1a] V\xE1lvula de secuencia (Animaci\xF3n)
-constexpr AnimStep anim_66_1a[] = {
-    background(bg_066),
-    image(pictures_066, 1, 206, 221, 1),
-    image(pictures_066, 2, 0, 208, 0),
-    image(pictures_066, 3, 204, 192, 0),
-    image(pictures_066, 4, 201, 195, 0),
-    image(pictures_066, 5, 161, 221, 0),
-    image(pictures_066, 6, 157, 225, 0),
-    image(pictures_066, 7, 205, 227, 0),
-    image(pictures_066, 8, 199, 233, 0),
-    image(pictures_066, 9, 165, 204, 0),
-    image(pictures_066, 10, 156, 212, 1),
-    image(pictures_066, 11, 164, 205, 0),
-    image(pictures_066, 12, 181, 199, 0),
-    image(pictures_066, 13, 197, 206, 2),
-    image(pictures_066, 14, 196, 201, 2),
-    image(pictures_066, 15, 192, 195, 0),
-    image(pictures_066, 16, 157, 202, 0),
-    image(pictures_066, 17, 164, 235, 1),
-    image(pictures_066, 18, 208, 210, 23),
-    loop(0),
-    end_step(),
-};
-
-// 33: [66a] V\xE1lvula de secuencia (Animaci\xF3n)
-constexpr AnimStep anim_66a[] = {
-    background(bg_066),
-    image(pictures_066, 1, 206, 221, 1),
-    image(pictures_066, 2, 0, 208, 0),
-    image(pictures_066, 3, 204, 192, 0),
-    image(pictures_066, 4, 201, 195, 0),
-    image(pictures_066, 5, 161, 221, 0),
-    image(pictures_066, 6, 157, 225, 0),
-    image(pictures_066, 7, 205, 227, 0),
-    image(pictures_066, 8, 199, 233, 0),
-    image(pictures_066, 9, 165, 204, 0),
-    image(pictures_066, 10, 156, 212, 1),
-    image(pictures_066, 11, 164, 205, 0),
-    image(pictures_066, 12, 181, 199, 0),
-    image(pictures_066, 13, 197, 206, 2),
-    image(pictures_066, 14, 196, 201, 2),
-    image(pictures_066, 15, 192, 195, 0),
-    image(pictures_066, 16, 157, 202, 0),
-    image(pictures_066, 17, 164, 235, 1),
-    image(pictures_066, 18, 208, 210, 23),
-    image(pictures_066, 19, 224, 298, 0),
-    image(pictures_066, 20, 236, 258, 1),
-    image(pictures_066, 21, 199, 269, 1),
-    image(pictures_066, 22, 184, 298, 0),
-    image(pictures_066, 23, 194, 295, 1),
-    image(pictures_066, 24, 189, 277, 0),
-    image(pictures_066, 25, 205, 294, 3),
-    image(pictures_066, 26, 197, 294, 0),
-    image(pictures_066, 27, 237, 279, 3),
-    image(pictures_066, 28, 227, 296, 2),
-    image(pictures_066, 29, 202, 262, 1),
-    image(pictures_066, 30, 190, 256, 0),
-    image(pictures_066, 31, 217, 278, 0),
-    image(pictures_066, 32, 180, 295, 3),
-    image(pictures_066, 33, 206, 264, 0),
-    image(pictures_066, 34, 189, 269, 3),
-    image(pictures_066, 35, 239, 274, 0),
-    image(pictures_066, 36, 222, 293, 24),
-    loop(2),
-    end_step(),
-};
-
-// 34: [70.2a] V\xE1lvula reguladora de caudal de 2 v\xED" "as (Animaci\xF3n)
-constexpr AnimStep anim_70_2a[] = {
-    background(bg_070_2),
-    image(pictures_070, 19, 299, 282, 1),
-    image(pictures_070, 20, 303, 274, 2),
-    image(pictures_070, 21, 275, 240, 0),
-    image(pictures_070, 22, 320, 267, 3),
-    image(pictures_070, 23, 303, 275, 3),
-    image(pictures_070, 24, 269, 265, 3),
-    image(pictures_070, 25, 287, 239, 2),
-    image(pictures_070, 26, 311, 263, 2),
-    image(pictures_070, 27, 271, 242, 3),
-    image(pictures_070, 28, 282, 244, 0),
-    image(pictures_070, 29, 282, 256, 1),
-    image(pictures_070, 30, 323, 277, 2),
-    image(pictures_070, 31, 315, 265, 1),
-    image(pictures_070, 32, 276, 244, 3),
-    image(pictures_070, 33, 306, 250, 0),
-    image(pictures_070, 34, 273, 285, 1),
-    image(pictures_070, 35, 298, 277, 0),
-    image(pictures_070, 36, 308, 268, 3),
-    image(pictures_070, 37, 273, 249, 0),
-    image(pictures_070, 38, 266, 238, 23),
-    loop(0),
-    end_step(),
-};
-
-// 35: [70.1a] V\xE1lvula reguladora de caudal de 2 v\xED" "as (Animaci\xF3n)
-constexpr AnimStep anim_70_1a[] = {
-    background(bg_070),
-    image(pictures_070, 1, 185, 91, 1),
-    image(pictures_070, 2, 186, 111, 1),
-    image(pictures_070, 3, 214, 119, 3),
-    image(pictures_070, 4, 210, 117, 1),
-    image(pictures_070, 5, 221, 111, 1),
-    image(pictures_070, 6, 173, 81, 0),
-    image(pictures_070, 7, 225, 92, 1),
-    image(pictures_070, 8, 193, 108, 1),
-    image(pictures_070, 9, 192, 96, 0),
-    image(pictures_070, 10, 182, 114, 0),
-    image(pictures_070, 11, 215, 87, 1),
-    image(pictures_070, 12, 175, 128, 3),
-    image(pictures_070, 13, 211, 114, 1),
-    image(pictures_070, 14, 228, 106, 1),
-    image(pictures_070, 15, 218, 119, 2),
-    image(pictures_070, 16, 230, 83, 1),
-    image(pictures_070, 17, 172, 112, 0),
-    image(pictures_070, 18, 206, 83, 14),
-    loop(0),
-    end_step(),
-};
-
-// 36: [70a] V\xE1lvula reguladora de caudal de 2 v\xED" "as (Animaci\xF3n)
-constexpr AnimStep anim_70a[] = {
-    background(bg_070),
-    image(pictures_070, 1, 185, 91, 1),
-    image(pictures_070, 2, 186, 111, 1),
-    image(pictures_070, 3, 214, 119, 3),
-    image(pictures_070, 4, 210, 117, 1),
-    image(pictures_070, 5, 221, 111, 1),
-    image(pictures_070, 6, 173, 81, 0),
-    image(pictures_070, 7, 225, 92, 1),
-    image(pictures_070, 8, 193, 108, 1),
-    image(pictures_070, 9, 192, 96, 0),
-    image(pictures_070, 10, 182, 114, 0),
-    image(pictures_070, 11, 215, 87, 1),
-    image(pictures_070, 12, 175, 128, 3),
-    image(pictures_070, 13, 211, 114, 1),
-    image(pictures_070, 14, 228, 106, 1),
-    image(pictures_070, 15, 218, 119, 2),
-    image(pictures_070, 16, 230, 83, 1),
-    image(pictures_070, 17, 172, 112, 0),
-    image(pictures_070, 18, 206, 83, 14),
-    image(pictures_070, 19, 299, 282, 1),
-    image(pictures_070, 20, 303, 274, 2),
-    image(pictures_070, 21, 275, 240, 0),
-    image(pictures_070, 22, 320, 267, 3),
-    image(pictures_070, 23, 303, 275, 3),
-    image(pictures_070, 24, 269, 265, 3),
-    image(pictures_070, 25, 287, 239, 2),
-    image(pictures_070, 26, 311, 263, 2),
-    image(pictures_070, 27, 271, 242, 3),
-    image(pictures_070, 28, 282, 244, 0),
-    image(pictures_070, 29, 282, 256, 1),
-    image(pictures_070, 30, 323, 277, 2),
-    image(pictures_070, 31, 315, 265, 1),
-    image(pictures_070, 32, 276, 244, 3),
-    image(pictures_070, 33, 306, 250, 0),
-    image(pictures_070, 34, 273, 285, 1),
-    image(pictures_070, 35, 298, 277, 0),
-    image(pictures_070, 36, 308, 268, 3),
-    image(pictures_070, 37, 273, 249, 0),
-    image(pictures_070, 38, 266, 238, 23),
-    loop(2),
-    end_step(),
-};
-
-// 37: [77.5a] Cilindro de doble efecto (Animaci\xF3n)
-constexpr AnimStep anim_77_5a[] = {
-    background(bg_077_5),
-    image(pictures_077, 70, 183, 224, 0),
-    image(pictures_077, 71, 163, 221, 1),
-    image(pictures_077, 72, 167, 221, 0),
-    image(pictures_077, 73, 160, 199, 2),
-    image(pictures_077, 74, 161, 231, 3),
-    image(pictures_077, 75, 186, 238, 0),
-    image(pictures_077, 76, 168, 237, 0),
-    image(pictures_077, 77, 190, 196, 1),
-    image(pictures_077, 78, 167, 223, 1),
-    image(pictures_077, 79, 182, 235, 1),
-    image(pictures_077, 80, 170, 205, 1),
-    image(pictures_077, 81, 181, 222, 3),
-    image(pictures_077, 82, 173, 205, 1),
-    image(pictures_077, 83, 179, 197, 1),
-    image(pictures_077, 84, 191, 209, 0),
-    image(pictures_077, 85, 208, 231, 3),
-    image(pictures_077, 86, 218, 206, 1),
-    image(pictures_077, 87, 176, 222, 1),
-    image(pictures_077, 88, 189, 202, 3),
-    image(pictures_077, 89, 185, 203, 1),
-    image(pictures_077, 90, 185, 190, 13),
-    image(pictures_077, 87, 176, 222, 0),
-    image(pictures_077, 88, 189, 202, 0),
-    image(pictures_077, 89, 185, 203, 0),
-    image(pictures_077, 90, 185, 190, 0),
-    image(pictures_077, 87, 176, 222, 1),
-    image(pictures_077, 88, 189, 202, 2),
-    image(pictures_077, 89, 185, 203, 3),
-    image(pictures_077, 90, 185, 190, 2),
-    image(pictures_077, 87, 176, 222, 1),
-    image(pictures_077, 88, 189, 202, 1),
-    image(pictures_077, 89, 185, 203, 11),
-    loop(0),
-    end_step(),
-};
-
-// 38: [77.4a] Cilindro de doble efecto (Animaci\xF3n)
-constexpr AnimStep anim_77_4a[] = {
-    background(bg_077_4),
-    image(pictures_077, 58, 433, 269, 0),
-    image(pictures_077, 59, 402, 226, 0),
-    image(pictures_077, 60, 405, 239, 0),
-    image(pictures_077, 61, 444, 227, 2),
-    image(pictures_077, 62, 403, 269, 1),
-    image(pictures_077, 63, 437, 239, 1),
-    image(pictures_077, 64, 436, 265, 2),
-    image(pictures_077, 65, 406, 269, 1),
-    image(pictures_077, 66, 403, 245, 0),
-    image(pictures_077, 67, 385, 270, 0),
-    image(pictures_077, 68, 444, 245, 1),
-    image(pictures_077, 69, 429, 266, 15),
-    image(pictures_077, 66, 403, 245, 0),
-    image(pictures_077, 67, 385, 270, 0),
-    image(pictures_077, 68, 444, 245, 1),
-    image(pictures_077, 69, 429, 266, 0),
-    image(pictures_077, 66, 403, 245, 3),
-    image(pictures_077, 67, 385, 270, 23),
-    loop(0),
-    end_step(),
-};
-
-// 39: [77.3a] Cilindro de doble efecto (Animaci\xF3n)
-constexpr AnimStep anim_77_3a[] = {
-    background(bg_077_3),
-    image(pictures_077, 42, 361, 72, 0),
-    image(pictures_077, 43, 367, 70, 0),
-    image(pictures_077, 44, 379, 67, 1),
-    image(pictures_077, 45, 397, 67, 0),
-    image(pictures_077, 46, 389, 70, 1),
-    image(pictures_077, 47, 406, 71, 3),
-    image(pictures_077, 48, 397, 70, 1),
-    image(pictures_077, 49, 403, 70, 1),
-    image(pictures_077, 50, 441, 71, 0),
-    image(pictures_077, 51, 424, 73, 3),
-    image(pictures_077, 52, 481, 66, 0),
-    image(pictures_077, 53, 471, 71, 0),
-    image(pictures_077, 54, 445, 69, 0),
-    image(pictures_077, 55, 478, 72, 0),
-    image(pictures_077, 56, 445, 71, 2),
-    image(pictures_077, 57, 511, 66, 12),
-    image(pictures_077, 54, 445, 69, 3),
-    image(pictures_077, 55, 478, 72, 1),
-    image(pictures_077, 56, 445, 71, 0),
-    image(pictures_077, 57, 511, 66, 0),
-    image(pictures_077, 54, 445, 69, 1),
-    image(pictures_077, 55, 478, 72, 0),
-    image(pictures_077, 56, 445, 71, 1),
-    image(pictures_077, 57, 511, 66, 19),
-    loop(0),
-    end_step(),
-};
-
-// 40: [77.2a] Cilindro de doble efecto (Animaci\xF3n)
-constexpr AnimStep anim_77_2a[] = {
-    background(bg_077_2),
-    image(pictures_077, 13, 364, 267, 0),
-    image(pictures_077, 14, 355, 296, 3),
-    image(pictures_077, 15, 375, 310, 1),
-    image(pictures_077, 16, 336, 305, 0),
-    image(pictures_077, 17, 341, 277, 1),
-    image(pictures_077, 18, 320, 286, 3),
-    image(pictures_077, 19, 334, 313, 1),
-    image(pictures_077, 20, 348, 290, 0),
-    image(pictures_077, 21, 356, 279, 0),
-    image(pictures_077, 22, 327, 289, 0),
-    image(pictures_077, 23, 373, 33, 2),
-    image(pictures_077, 24, 364, 311, 0),
-    image(pictures_077, 25, 323, 302, 0),
-    image(pictures_077, 26, 337, 312, 2),
-    image(pictures_077, 27, 366, 285, 3),
-    image(pictures_077, 28, 333, 274, 0),
-    image(pictures_077, 29, 333, 291, 0),
-    image(pictures_077, 30, 346, 311, 0),
-    image(pictures_077, 31, 338, 273, 0),
-    image(pictures_077, 32, 358, 269, 3),
-    image(pictures_077, 33, 332, 313, 0),
-    image(pictures_077, 34, 353, 309, 0),
-    image(pictures_077, 35, 373, 314, 0),
-    image(pictures_077, 36, 356, 275, 0),
-    image(pictures_077, 37, 315, 276, 0),
-    image(pictures_077, 38, 329, 280, 0),
-    image(pictures_077, 39, 373, 308, 2),
-    image(pictures_077, 40, 362, 267, 1),
-    image(pictures_077, 41, 321, 312, 10),
-    image(pictures_077, 38, 329, 280, 0),
-    image(pictures_077, 39, 373, 308, 1),
-    image(pictures_077, 40, 362, 267, 3),
-    image(pictures_077, 41, 321, 312, 0),
-    image(pictures_077, 38, 329, 280, 1),
-    image(pictures_077, 39, 373, 308, 1),
-    image(pictures_077, 40, 362, 267, 1),
-    image(pictures_077, 41, 321, 312, 1),
-    image(pictures_077, 38, 329, 280, 0),
-    image(pictures_077, 39, 373, 308, 0),
-    image(pictures_077, 40, 362, 267, 1),
-    image(pictures_077, 41, 321, 312, 0),
-    image(pictures_077, 38, 329, 280, 1),
-    image(pictures_077, 39, 373, 308, 17),
-    loop(0),
-    end_step(),
-};
-
-// 41: [77.1a] Cilindro de doble efecto (Animaci\xF3n)
-constexpr AnimStep anim_77_1a[] = {
-    background(bg_077),
-    image(pictures_077, 1, 348, 191, 1),
-    image(pictures_077, 2, 318, 212, 1),
-    image(pictures_077, 3, 368, 188, 1),
-    image(pictures_077, 4, 338, 186, 0),
-    image(pictures_077, 5, 371, 192, 3),
-    image(pictures_077, 6, 324, 201, 0),
-    image(pictures_077, 7, 324, 222, 1),
-    image(pictures_077, 8, 363, 184, 0),
-    image(pictures_077, 9, 328, 215, 0),
-    image(pictures_077, 10, 356, 204, 1),
-    image(pictures_077, 11, 370, 181, 3),
-    image(pictures_077, 12, 346, 214, 12),
-    image(pictures_077, 9, 328, 215, 1),
-    image(pictures_077, 10, 356, 204, 0),
-    image(pictures_077, 11, 370, 181, 2),
-    image(pictures_077, 12, 346, 214, 0),
-    image(pictures_077, 9, 328, 215, 0),
-    image(pictures_077, 10, 356, 204, 0),
-    image(pictures_077, 11, 370, 181, 11),
-    loop(0),
-    end_step(),
-};
-
-// 42: [85.2a] Motor hidr\xE1ulico (Animaci\xF3n)
-constexpr AnimStep anim_85_2a[] = {
-    background(bg_085_2),
-    image(pictures_085, 37, 400, 142, 0),
-    image(pictures_085, 38, 400, 159, 2),
-    image(pictures_085, 39, 398, 110, 1),
-    image(pictures_085, 40, 430, 139, 0),
-    image(pictures_085, 41, 425, 142, 0),
-    image(pictures_085, 42, 399, 128, 0),
-    image(pictures_085, 43, 418, 119, 2),
-    image(pictures_085, 44, 412, 110, 0),
-    image(pictures_085, 45, 424, 120, 1),
-    image(pictures_085, 46, 450, 129, 1),
-    image(pictures_085, 47, 442, 124, 2),
-    image(pictures_085, 48, 442, 136, 0),
-    image(pictures_085, 49, 406, 158, 2),
-    image(pictures_085, 50, 446, 130, 0),
-    image(pictures_085, 51, 445, 156, 2),
-    image(pictures_085, 52, 421, 130, 1),
-    image(pictures_085, 53, 448, 126, 1),
-    image(pictures_085, 54, 441, 133, 1),
-    image(pictures_085, 55, 412, 135, 0),
-    image(pictures_085, 56, 445, 127, 0),
-    image(pictures_085, 57, 433, 138, 3),
-    image(pictures_085, 58, 412, 159, 1),
-    image(pictures_085, 59, 404, 134, 1),
-    image(pictures_085, 60, 416, 147, 3),
-    image(pictures_085, 61, 440, 127, 0),
-    image(pictures_085, 62, 446, 113, 0),
-    image(pictures_085, 63, 397, 129, 1),
-    image(pictures_085, 64, 424, 151, 1),
-    image(pictures_085, 65, 404, 148, 1),
-    image(pictures_085, 66, 445, 147, 3),
-    image(pictures_085, 67, 441, 127, 0),
-    image(pictures_085, 68, 406, 127, 2),
-    image(pictures_085, 69, 451, 116, 3),
-    image(pictures_085, 70, 420, 111, 0),
-    image(pictures_085, 71, 418, 138, 3),
-    image(pictures_085, 72, 433, 109, 1),
-    image(pictures_085, 73, 393, 133, 1),
-    image(pictures_085, 74, 422, 139, 1),
-    image(pictures_085, 75, 420, 138, 17),
-    loop(0),
-    end_step(),
-};
-
-// 43: [85.1a] Motor hidr\xE1ulico (Animaci\xF3n)
-constexpr AnimStep anim_85_1a[] = {
-    background(bg_085),
-    image(pictures_085, 1, 418, 260, 0),
-    image(pictures_085, 2, 447, 251, 0),
-    image(pictures_085, 3, 392, 227, 1),
-    image(pictures_085, 4, 417, 219, 0),
-    image(pictures_085, 5, 392, 255, 1),
-    image(pictures_085, 6, 412, 227, 1),
-    image(pictures_085, 7, 446, 264, 1),
-    image(pictures_085, 8, 414, 228, 1),
-    image(pictures_085, 9, 438, 252, 1),
-    image(pictures_085, 10, 406, 259, 3),
-    image(pictures_085, 11, 427, 258, 1),
-    image(pictures_085, 12, 405, 218, 0),
-    image(pictures_085, 13, 387, 226, 1),
-    image(pictures_085, 14, 389, 219, 1),
-    image(pictures_085, 15, 419, 233, 2),
-    image(pictures_085, 16, 447, 244, 1),
-    image(pictures_085, 17, 442, 229, 0),
-    image(pictures_085, 18, 400, 219, 0),
-    image(pictures_085, 19, 407, 255, 1),
-    image(pictures_085, 20, 438, 244, 0),
-    image(pictures_085, 21, 425, 257, 3),
-    image(pictures_085, 22, 408, 232, 2),
-    image(pictures_085, 23, 411, 259, 3),
-    image(pictures_085, 24, 404, 238, 0),
-    image(pictures_085, 25, 436, 239, 0),
-    image(pictures_085, 26, 425, 266, 0),
-    image(pictures_085, 27, 410, 263, 2),
-    image(pictures_085, 28, 400, 232, 0),
-    image(pictures_085, 29, 433, 219, 0),
-    image(pictures_085, 30, 425, 251, 2),
-    image(pictures_085, 31, 411, 249, 0),
-    image(pictures_085, 32, 395, 248, 3),
-    image(pictures_085, 33, 435, 232, 0),
-    image(pictures_085, 34, 437, 264, 2),
-    image(pictures_085, 35, 393, 248, 0),
-    image(pictures_085, 36, 427, 253, 10),
-    loop(0),
-    end_step(),
-};
-
-// 44: [85a] Motor hidr\xE1ulico (Animaci\xF3n)
-constexpr AnimStep anim_85a[] = {
-    background(bg_085),
-    image(pictures_085, 1, 418, 260, 0),
-    image(pictures_085, 2, 447, 251, 0),
-    image(pictures_085, 3, 392, 227, 1),
-    image(pictures_085, 4, 417, 219, 0),
-    image(pictures_085, 5, 392, 255, 1),
-    image(pictures_085, 6, 412, 227, 1),
-    image(pictures_085, 7, 446, 264, 1),
-    image(pictures_085, 8, 414, 228, 1),
-    image(pictures_085, 9, 438, 252, 1),
-    image(pictures_085, 10, 406, 259, 3),
-    image(pictures_085, 11, 427, 258, 1),
-    image(pictures_085, 12, 405, 218, 0),
-    image(pictures_085, 13, 387, 226, 1),
-    image(pictures_085, 14, 389, 219, 1),
-    image(pictures_085, 15, 419, 233, 2),
-    image(pictures_085, 16, 447, 244, 1),
-    image(pictures_085, 17, 442, 229, 0),
-    image(pictures_085, 18, 400, 219, 0),
-    image(pictures_085, 19, 407, 255, 1),
-    image(pictures_085, 20, 438, 244, 0),
-    image(pictures_085, 21, 425, 257, 3),
-    image(pictures_085, 22, 408, 232, 2),
-    image(pictures_085, 23, 411, 259, 3),
-    image(pictures_085, 24, 404, 238, 0),
-    image(pictures_085, 25, 436, 239, 0),
-    image(pictures_085, 26, 425, 266, 0),
-    image(pictures_085, 27, 410, 263, 2),
-    image(pictures_085, 28, 400, 232, 0),
-    image(pictures_085, 29, 433, 219, 0),
-    image(pictures_085, 30, 425, 251, 2),
-    image(pictures_085, 31, 411, 249, 0),
-    image(pictures_085, 32, 395, 248, 3),
-    image(pictures_085, 33, 435, 232, 0),
-    image(pictures_085, 34, 437, 264, 2),
-    image(pictures_085, 35, 393, 248, 0),
-    image(pictures_085, 36, 427, 253, 10),
-    image(pictures_085, 37, 400, 142, 0),
-    image(pictures_085, 38, 400, 159, 2),
-    image(pictures_085, 39, 398, 110, 1),
-    image(pictures_085, 40, 430, 139, 0),
-    image(pictures_085, 41, 425, 142, 0),
-    image(pictures_085, 42, 399, 128, 0),
-    image(pictures_085, 43, 418, 119, 2),
-    image(pictures_085, 44, 412, 110, 0),
-    image(pictures_085, 45, 424, 120, 1),
-    image(pictures_085, 46, 450, 129, 1),
-    image(pictures_085, 47, 442, 124, 2),
-    image(pictures_085, 48, 442, 136, 0),
-    image(pictures_085, 49, 406, 158, 2),
-    image(pictures_085, 50, 446, 130, 0),
-    image(pictures_085, 51, 445, 156, 2),
-    image(pictures_085, 52, 421, 130, 1),
-    image(pictures_085, 53, 448, 126, 1),
-    image(pictures_085, 54, 441, 133, 1),
-    image(pictures_085, 55, 412, 135, 0),
-    image(pictures_085, 56, 445, 127, 0),
-    image(pictures_085, 57, 433, 138, 3),
-    image(pictures_085, 58, 412, 159, 1),
-    image(pictures_085, 59, 404, 134, 1),
-    image(pictures_085, 60, 416, 147, 3),
-    image(pictures_085, 61, 440, 127, 0),
-    image(pictures_085, 62, 446, 113, 0),
-    image(pictures_085, 63, 397, 129, 1),
-    image(pictures_085, 64, 424, 151, 1),
-    image(pictures_085, 65, 404, 148, 1),
-    image(pictures_085, 66, 445, 147, 3),
-    image(pictures_085, 67, 441, 127, 0),
-    image(pictures_085, 68, 406, 127, 2),
-    image(pictures_085, 69, 451, 116, 3),
-    image(pictures_085, 70, 420, 111, 0),
-    image(pictures_085, 71, 418, 138, 3),
-    image(pictures_085, 72, 433, 109, 1),
-    image(pictures_085, 73, 393, 133, 1),
-    image(pictures_085, 74, 422, 139, 1),
-    image(pictures_085, 75, 420, 138, 17),
-    loop(1),
-    end_step(),
-};
-
-// 45: [87.5a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)
-constexpr AnimStep anim_87_5a[] = {
-    background(bg_087_5),
-    image(pictures_087, 68, 186, 124, 1),
-    image(pictures_087, 69, 171, 156, 1),
-    image(pictures_087, 70, 168, 163, 3),
-    image(pictures_087, 71, 158, 147, 3),
-    image(pictures_087, 72, 171, 140, 3),
-    image(pictures_087, 73, 132, 162, 1),
-    image(pictures_087, 74, 182, 155, 1),
-    image(pictures_087, 75, 149, 132, 1),
-    image(pictures_087, 76, 139, 127, 0),
-    image(pictures_087, 77, 129, 150, 1),
-    image(pictures_087, 78, 169, 125, 0),
-    image(pictures_087, 79, 158, 126, 2),
-    image(pictures_087, 80, 160, 163, 1),
-    image(pictures_087, 81, 136, 119, 3),
-    image(pictures_087, 82, 188, 128, 1),
-    image(pictures_087, 83, 173, 116, 1),
-    image(pictures_087, 84, 155, 149, 0),
-    image(pictures_087, 85, 132, 156, 1),
-    image(pictures_087, 86, 152, 145, 3),
-    image(pictures_087, 87, 162, 148, 0),
-    image(pictures_087, 88, 163, 145, 0),
-    image(pictures_087, 89, 174, 155, 0),
-    image(pictures_087, 90, 160, 131, 12),
-    image(pictures_087, 87, 162, 148, 3),
-    image(pictures_087, 88, 163, 145, 0),
-    image(pictures_087, 89, 174, 155, 2),
-    image(pictures_087, 90, 160, 131, 0),
-    image(pictures_087, 87, 162, 148, 0),
-    image(pictures_087, 88, 163, 145, 22),
-    loop(0),
-    end_step(),
-};
-
-// 46: [87.4a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)
-constexpr AnimStep anim_87_4a[] = {
-    background(bg_087_4),
-    image(pictures_087, 51, 367, 97, 2),
-    image(pictures_087, 52, 376, 98, 3),
-    image(pictures_087, 53, 379, 96, 1),
-    image(pictures_087, 54, 400, 100, 3),
-    image(pictures_087, 55, 403, 100, 0),
-    image(pictures_087, 56, 422, 97, 0),
-    image(pictures_087, 57, 409, 102, 1),
-    image(pictures_087, 58, 458, 104, 1),
-    image(pictures_087, 59, 423, 102, 0),
-    image(pictures_087, 60, 430, 98, 3),
-    image(pictures_087, 61, 427, 98, 2),
-    image(pictures_087, 62, 499, 103, 0),
-    image(pictures_087, 63, 475, 102, 0),
-    image(pictures_087, 64, 497, 96, 0),
-    image(pictures_087, 65, 521, 100, 2),
-    image(pictures_087, 66, 562, 101, 3),
-    image(pictures_087, 67, 479, 99, 12),
-    image(pictures_087, 64, 497, 96, 1),
-    image(pictures_087, 65, 521, 100, 3),
-    image(pictures_087, 66, 562, 101, 2),
-    image(pictures_087, 67, 479, 99, 0),
-    image(pictures_087, 64, 497, 96, 17),
-    loop(0),
-    end_step(),
-};
-
-// 47: [87.3a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)
-constexpr AnimStep anim_87_3a[] = {
-    background(bg_087_3),
-    image(pictures_087, 39, 250, 103, 1),
-    image(pictures_087, 40, 255, 68, 0),
-    image(pictures_087, 41, 260, 76, 0),
-    image(pictures_087, 42, 271, 84, 3),
-    image(pictures_087, 43, 232, 78, 3),
-    image(pictures_087, 44, 245, 99, 1),
-    image(pictures_087, 45, 274, 89, 2),
-    image(pictures_087, 46, 224, 93, 1),
-    image(pictures_087, 47, 266, 99, 1),
-    image(pictures_087, 48, 258, 105, 0),
-    image(pictures_087, 49, 261, 86, 3),
-    image(pictures_087, 50, 251, 68, 8),
-    image(pictures_087, 47, 266, 99, 1),
-    image(pictures_087, 48, 258, 105, 0),
-    image(pictures_087, 49, 261, 86, 18),
-    loop(0),
-    end_step(),
-};
-
-// 48: [87.2a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)
-constexpr AnimStep anim_87_2a[] = {
-    background(bg_087_2),
-    image(pictures_087, 24, 367, 155, 0),
-    image(pictures_087, 25, 406, 131, 1),
-    image(pictures_087, 26, 355, 141, 0),
-    image(pictures_087, 27, 407, 132, 0),
-    image(pictures_087, 28, 407, 158, 0),
-    image(pictures_087, 29, 386, 133, 2),
-    image(pictures_087, 30, 363, 128, 2),
-    image(pictures_087, 31, 356, 149, 2),
-    image(pictures_087, 32, 387, 138, 0),
-    image(pictures_087, 33, 350, 150, 2),
-    image(pictures_087, 34, 375, 123, 0),
-    image(pictures_087, 35, 370, 123, 0),
-    image(pictures_087, 36, 374, 121, 3),
-    image(pictures_087, 37, 360, 112, 0),
-    image(pictures_087, 38, 361, 121, 8),
-    image(pictures_087, 35, 370, 123, 0),
-    image(pictures_087, 36, 374, 121, 0),
-    image(pictures_087, 37, 360, 112, 0),
-    image(pictures_087, 38, 361, 121, 17),
-    loop(0),
-    end_step(),
-};
-
-// 49: [87.1a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)
-constexpr AnimStep anim_87_1a[] = {
-    background(bg_087),
-    image(pictures_087, 1, 265, 274, 1),
-    image(pictures_087, 2, 219, 236, 1),
-    image(pictures_087, 3, 208, 271, 0),
-    image(pictures_087, 4, 230, 232, 0),
-    image(pictures_087, 5, 243, 228, 0),
-    image(pictures_087, 6, 208, 242, 0),
-    image(pictures_087, 7, 214, 275, 2),
-    image(pictures_087, 8, 228, 251, 1),
-    image(pictures_087, 9, 265, 230, 0),
-    image(pictures_087, 10, 244, 253, 0),
-    image(pictures_087, 11, 262, 261, 1),
-    image(pictures_087, 12, 239, 256, 2),
-    image(pictures_087, 13, 210, 252, 2),
-    image(pictures_087, 14, 265, 232, 0),
-    image(pictures_087, 15, 261, 241, 1),
-    image(pictures_087, 16, 249, 273, 0),
-    image(pictures_087, 17, 253, 251, 0),
-    image(pictures_087, 18, 264, 274, 0),
-    image(pictures_087, 19, 253, 248, 1),
-    image(pictures_087, 20, 223, 238, 1),
-    image(pictures_087, 21, 218, 258, 0),
-    image(pictures_087, 22, 229, 255, 0),
-    image(pictures_087, 23, 233, 267, 8),
-    image(pictures_087, 20, 223, 238, 3),
-    image(pictures_087, 21, 218, 258, 3),
-    image(pictures_087, 22, 229, 255, 1),
-    image(pictures_087, 23, 233, 267, 2),
-    image(pictures_087, 20, 223, 238, 0),
-    image(pictures_087, 21, 218, 258, 14),
-    loop(0),
-    end_step(),
-};
-
-// 50: [87a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)
-constexpr AnimStep anim_87a[] = {
-    background(bg_087),
-    image(pictures_087, 1, 265, 274, 1),
-    image(pictures_087, 2, 219, 236, 1),
-    image(pictures_087, 3, 208, 271, 0),
-    image(pictures_087, 4, 230, 232, 0),
-    image(pictures_087, 5, 243, 228, 0),
-    image(pictures_087, 6, 208, 242, 0),
-    image(pictures_087, 7, 214, 275, 2),
-    image(pictures_087, 8, 228, 251, 1),
-    image(pictures_087, 9, 265, 230, 0),
-    image(pictures_087, 10, 244, 253, 0),
-    image(pictures_087, 11, 262, 261, 1),
-    image(pictures_087, 12, 239, 256, 2),
-    image(pictures_087, 13, 210, 252, 2),
-    image(pictures_087, 14, 265, 232, 0),
-    image(pictures_087, 15, 261, 241, 1),
-    image(pictures_087, 16, 249, 273, 0),
-    image(pictures_087, 17, 253, 251, 0),
-    image(pictures_087, 18, 264, 274, 0),
-    image(pictures_087, 19, 253, 248, 1),
-    image(pictures_087, 20, 223, 238, 1),
-    image(pictures_087, 21, 218, 258, 0),
-    image(pictures_087, 22, 229, 255, 0),
-    image(pictures_087, 23, 233, 267, 8),
-    image(pictures_087, 20, 223, 238, 3),
-    image(pictures_087, 21, 218, 258, 3),
-    image(pictures_087, 22, 229, 255, 1),
-    image(pictures_087, 23, 233, 267, 2),
-    image(pictures_087, 20, 223, 238, 0),
-    image(pictures_087, 21, 218, 258, 14),
-    image(pictures_087, 24, 367, 155, 0),
-    image(pictures_087, 25, 406, 131, 1),
-    image(pictures_087, 26, 355, 141, 0),
-    image(pictures_087, 27, 407, 132, 0),
-    image(pictures_087, 28, 407, 158, 0),
-    image(pictures_087, 29, 386, 133, 2),
-    image(pictures_087, 30, 363, 128, 2),
-    image(pictures_087, 31, 356, 149, 2),
-    image(pictures_087, 32, 387, 138, 0),
-    image(pictures_087, 33, 350, 150, 2),
-    image(pictures_087, 34, 375, 123, 0),
-    image(pictures_087, 35, 370, 123, 0),
-    image(pictures_087, 36, 374, 121, 3),
-    image(pictures_087, 37, 360, 112, 0),
-    image(pictures_087, 38, 361, 121, 8),
-    image(pictures_087, 35, 370, 123, 0),
-    image(pictures_087, 36, 374, 121, 0),
-    image(pictures_087, 37, 360, 112, 0),
-    image(pictures_087, 38, 361, 121, 17),
-    image(pictures_087, 39, 250, 103, 1),
-    image(pictures_087, 40, 255, 68, 0),
-    image(pictures_087, 41, 260, 76, 0),
-    image(pictures_087, 42, 271, 84, 3),
-    image(pictures_087, 43, 232, 78, 3),
-    image(pictures_087, 44, 245, 99, 1),
-    image(pictures_087, 45, 274, 89, 2),
-    image(pictures_087, 46, 224, 93, 1),
-    image(pictures_087, 47, 266, 99, 1),
-    image(pictures_087, 48, 258, 105, 0),
-    image(pictures_087, 49, 261, 86, 3),
-    image(pictures_087, 50, 251, 68, 8),
-    image(pictures_087, 47, 266, 99, 1),
-    image(pictures_087, 48, 258, 105, 0),
-    image(pictures_087, 49, 261, 86, 18),
-    image(pictures_087, 51, 367, 97, 2),
-    image(pictures_087, 52, 376, 98, 3),
-    image(pictures_087, 53, 379, 96, 1),
-    image(pictures_087, 54, 400, 100, 3),
-    image(pictures_087, 55, 403, 100, 0),
-    image(pictures_087, 56, 422, 97, 0),
-    image(pictures_087, 57, 409, 102, 1),
-    image(pictures_087, 58, 458, 104, 1),
-    image(pictures_087, 59, 423, 102, 0),
-    image(pictures_087, 60, 430, 98, 3),
-    image(pictures_087, 61, 427, 98, 2),
-    image(pictures_087, 62, 499, 103, 0),
-    image(pictures_087, 63, 475, 102, 0),
-    image(pictures_087, 64, 497, 96, 0),
-    image(pictures_087, 65, 521, 100, 2),
-    image(pictures_087, 66, 562, 101, 3),
-    image(pictures_087, 67, 479, 99, 12),
-    image(pictures_087, 64, 497, 96, 1),
-    image(pictures_087, 65, 521, 100, 3),
-    image(pictures_087, 66, 562, 101, 2),
-    image(pictures_087, 67, 479, 99, 0),
-    image(pictures_087, 64, 497, 96, 17),
-    image(pictures_087, 68, 186, 124, 1),
-    image(pictures_087, 69, 171, 156, 1),
-    image(pictures_087, 70, 168, 163, 3),
-    image(pictures_087, 71, 158, 147, 3),
-    image(pictures_087, 72, 171, 140, 3),
-    image(pictures_087, 73, 132, 162, 1),
-    image(pictures_087, 74, 182, 155, 1),
-    image(pictures_087, 75, 149, 132, 1),
-    image(pictures_087, 76, 139, 127, 0),
-    image(pictures_087, 77, 129, 150, 1),
-    image(pictures_087, 78, 169, 125, 0),
-    image(pictures_087, 79, 158, 126, 2),
-    image(pictures_087, 80, 160, 163, 1),
-    image(pictures_087, 81, 136, 119, 3),
-    image(pictures_087, 82, 188, 128, 1),
-    image(pictures_087, 83, 173, 116, 1),
-    image(pictures_087, 84, 155, 149, 0),
-    image(pictures_087, 85, 132, 156, 1),
-    image(pictures_087, 86, 152, 145, 3),
-    image(pictures_087, 87, 162, 148, 0),
-    image(pictures_087, 88, 163, 145, 0),
-    image(pictures_087, 89, 174, 155, 0),
-    image(pictures_087, 90, 160, 131, 12),
-    image(pictures_087, 87, 162, 148, 3),
-    image(pictures_087, 88, 163, 145, 0),
-    image(pictures_087, 89, 174, 155, 2),
-    image(pictures_087, 90, 160, 131, 0),
-    image(pictures_087, 87, 162, 148, 0),
-    image(pictures_087, 88, 163, 145, 22),
-    loop(1),
-    end_step(),
-};
-
-// 51: [96.5a] Circuito con acumulador (Animaci\xF3n)
-constexpr AnimStep anim_96_5a[] = {
-    background(bg_096_5),
-    image(pictures_096, 75, 138, 107, 0),
-    image(pictures_096, 76, 147, 113, 0),
-    image(pictures_096, 77, 160, 110, 2),
-    image(pictures_096, 78, 159, 115, 2),
-    image(pictures_096, 79, 190, 110, 1),
-    image(pictures_096, 80, 168, 108, 2),
-    image(pictures_096, 81, 186, 113, 2),
-    image(pictures_096, 82, 229, 108, 1),
-    image(pictures_096, 83, 242, 109, 1),
-    image(pictures_096, 84, 237, 111, 3),
-    image(pictures_096, 85, 268, 108, 1),
-    image(pictures_096, 86, 237, 113, 3),
-    image(pictures_096, 87, 258, 113, 2),
-    image(pictures_096, 88, 229, 107, 1),
-    image(pictures_096, 89, 278, 112, 9),
-    image(pictures_096, 86, 237, 113, 0),
-    image(pictures_096, 87, 258, 113, 2),
-    image(pictures_096, 88, 229, 107, 24),
-    loop(0),
-    end_step(),
-};
-
-// 52: [96.4a] Circuito con acumulador (Animaci\xF3n)
-constexpr AnimStep anim_96_4a[] = {
-    background(bg_096_4),
-    image(pictures_096, 25, 357, 79, 0),
-    image(pictures_096, 26, 367, 83, 1),
-    image(pictures_096, 27, 381, 82, 0),
-    image(pictures_096, 28, 393, 81, 0),
-    image(pictures_096, 29, 401, 82, 2),
-    image(pictures_096, 30, 588, 86, 0),
-    image(pictures_096, 31, 435, 81, 1),
-    image(pictures_096, 32, 406, 86, 1),
-    image(pictures_096, 33, 461, 80, 1),
-    image(pictures_096, 34, 447, 82, 0),
-    image(pictures_096, 35, 447, 79, 3),
-    image(pictures_096, 36, 423, 82, 0),
-    image(pictures_096, 37, 477, 80, 0),
-    image(pictures_096, 38, 513, 79, 1),
-    image(pictures_096, 39, 525, 81, 0),
-    image(pictures_096, 40, 552, 84, 0),
-    image(pictures_096, 41, 517, 82, 0),
-    image(pictures_096, 42, 510, 83, 1),
-    image(pictures_096, 43, 519, 80, 3),
-    image(pictures_096, 44, 566, 83, 1),
-    image(pictures_096, 45, 588, 82, 1),
-    image(pictures_096, 46, 567, 83, 0),
-    image(pictures_096, 47, 489, 78, 1),
-    image(pictures_096, 48, 564, 79, 3),
-    image(pictures_096, 49, 588, 85, 0),
-    image(pictures_096, 50, 582, 79, 1),
-    image(pictures_096, 51, 565, 79, 0),
-    image(pictures_096, 52, 588, 80, 3),
-    image(pictures_096, 53, 588, 80, 1),
-    image(pictures_096, 54, 588, 78, 0),
-    image(pictures_096, 55, 588, 81, 3),
-    image(pictures_096, 56, 588, 78, 0),
-    image(pictures_096, 57, 549, 82, 2),
-    image(pictures_096, 58, 588, 78, 1),
-    image(pictures_096, 59, 561, 83, 0),
-    image(pictures_096, 60, 588, 82, 0),
-    image(pictures_096, 61, 588, 80, 0),
-    image(pictures_096, 62, 588, 85, 1),
-    image(pictures_096, 63, 588, 80, 0),
-    image(pictures_096, 64, 588, 86, 3),
-    image(pictures_096, 65, 588, 84, 0),
-    image(pictures_096, 66, 588, 84, 3),
-    image(pictures_096, 67, 588, 86, 2),
-    image(pictures_096, 68, 588, 78, 0),
-    image(pictures_096, 69, 588, 82, 2),
-    image(pictures_096, 70, 588, 78, 2),
-    image(pictures_096, 71, 588, 83, 2),
-    image(pictures_096, 72, 588, 78, 3),
-    image(pictures_096, 73, 588, 80, 1),
-    image(pictures_096, 74, 588, 78, 13),
-    image(pictures_096, 71, 588, 83, 1),
-    image(pictures_096, 72, 588, 78, 1),
-    image(pictures_096, 73, 588, 80, 0),
-    image(pictures_096, 74, 588, 78, 1),
-    image(pictures_096, 71, 588, 83, 0),
-    image(pictures_096, 72, 588, 78, 0),
-    image(pictures_096, 73, 588, 80, 22),
-    loop(0),
-    end_step(),
-};
-
-// 53: [96.2a] Circuito con acumulador (Animaci\xF3n)
-constexpr AnimStep anim_96_2a[] = {
-    background(bg_096_2),
-    image(pictures_096, 17, 275, 99, 0),
-    image(pictures_096, 18, 283, 102, 2),
-    image(pictures_096, 19, 291, 99, 0),
-    image(pictures_096, 20, 305, 100, 7),
-    image(pictures_096, 17, 275, 99, 13),
-    loop(0),
-    end_step(),
-};
-
-// 54: [96.3a] Circuito con acumulador (Animaci\xF3n)
-constexpr AnimStep anim_96_3a[] = {
-    background(bg_096_3),
-    image(pictures_096, 21, 129, 93, 3),
-    image(pictures_096, 22, 100, 108, 0),
-    image(pictures_096, 23, 98, 131, 0),
-    image(pictures_096, 24, 120, 108, 15),
-    image(pictures_096, 21, 129, 93, 23),
-    loop(0),
-    end_step(),
-};
-
-// 55: [96.1a] Circuito con acumulador (Animaci\xF3n)
-constexpr AnimStep anim_96_1a[] = {
-    background(bg_096),
-    image(pictures_096, 1, 174, 135, 1),
-    image(pictures_096, 2, 220, 149, 1),
-    image(pictures_096, 3, 221, 143, 1),
-    image(pictures_096, 4, 209, 169, 0),
-    image(pictures_096, 5, 204, 137, 1),
-    image(pictures_096, 6, 194, 171, 0),
-    image(pictures_096, 7, 219, 183, 1),
-    image(pictures_096, 8, 220, 144, 3),
-    image(pictures_096, 9, 202, 152, 0),
-    image(pictures_096, 10, 172, 183, 0),
-    image(pictures_096, 11, 213, 164, 0),
-    image(pictures_096, 12, 177, 142, 1),
-    image(pictures_096, 13, 203, 155, 0),
-    image(pictures_096, 14, 200, 148, 0),
-    image(pictures_096, 15, 185, 135, 3),
-    image(pictures_096, 16, 188, 167, 9),
-    image(pictures_096, 13, 203, 155, 0),
-    image(pictures_096, 14, 200, 148, 0),
-    image(pictures_096, 15, 185, 135, 11),
-    loop(0),
-    end_step(),
-};
-
-// 56: [96a] Circuito con acumulador (Animaci\xF3n)
-constexpr AnimStep anim_96a[] = {
-    background(bg_096),
-    image(pictures_096, 1, 174, 135, 1),
-    image(pictures_096, 2, 220, 149, 1),
-    image(pictures_096, 3, 221, 143, 1),
-    image(pictures_096, 4, 209, 169, 0),
-    image(pictures_096, 5, 204, 137, 1),
-    image(pictures_096, 6, 194, 171, 0),
-    image(pictures_096, 7, 219, 183, 1),
-    image(pictures_096, 8, 220, 144, 3),
-    image(pictures_096, 9, 202, 152, 0),
-    image(pictures_096, 10, 172, 183, 0),
-    image(pictures_096, 11, 213, 164, 0),
-    image(pictures_096, 12, 177, 142, 1),
-    image(pictures_096, 13, 203, 155, 0),
-    image(pictures_096, 14, 200, 148, 0),
-    image(pictures_096, 15, 185, 135, 3),
-    image(pictures_096, 16, 188, 167, 9),
-    image(pictures_096, 13, 203, 155, 0),
-    image(pictures_096, 14, 200, 148, 0),
-    image(pictures_096, 15, 185, 135, 11),
-    image(pictures_096, 17, 275, 99, 0),
-    image(pictures_096, 18, 283, 102, 2),
-    image(pictures_096, 19, 291, 99, 0),
-    image(pictures_096, 20, 305, 100, 7),
-    image(pictures_096, 17, 275, 99, 13),
-    image(pictures_096, 21, 129, 93, 3),
-    image(pictures_096, 22, 100, 108, 0),
-    image(pictures_096, 23, 98, 131, 0),
-    image(pictures_096, 24, 120, 108, 15),
-    image(pictures_096, 21, 129, 93, 23),
-    image(pictures_096, 25, 357, 79, 0),
-    image(pictures_096, 26, 367, 83, 1),
-    image(pictures_096, 27, 381, 82, 0),
-    image(pictures_096, 28, 393, 81, 0),
-    image(pictures_096, 29, 401, 82, 2),
-    image(pictures_096, 30, 387, 86, 0),
-    image(pictures_096, 31, 435, 81, 1),
-    image(pictures_096, 32, 406, 86, 1),
-    image(pictures_096, 33, 461, 80, 1),
-    image(pictures_096, 34, 447, 82, 0),
-    image(pictures_096, 35, 447, 79, 3),
-    image(pictures_096, 36, 423, 82, 0),
-    image(pictures_096, 37, 477, 80, 0),
-    image(pictures_096, 38, 513, 79, 1),
-    image(pictures_096, 39, 525, 81, 0),
-    image(pictures_096, 40, 552, 84, 0),
-    image(pictures_096, 41, 517, 82, 0),
-    image(pictures_096, 42, 510, 83, 1),
-    image(pictures_096, 43, 519, 80, 3),
-    image(pictures_096, 44, 566, 83, 1),
-    image(pictures_096, 45, 588, 82, 1),
-    image(pictures_096, 46, 567, 83, 0),
-    image(pictures_096, 47, 489, 78, 1),
-    image(pictures_096, 48, 564, 79, 3),
-    image(pictures_096, 49, 588, 85, 0),
-    image(pictures_096, 50, 582, 79, 1),
-    image(pictures_096, 51, 565, 79, 0),
-    image(pictures_096, 52, 588, 80, 3),
-    image(pictures_096, 53, 588, 80, 1),
-    image(pictures_096, 54, 588, 78, 0),
-    image(pictures_096, 55, 588, 81, 3),
-    image(pictures_096, 56, 588, 78, 0),
-    image(pictures_096, 57, 549, 82, 2),
-    image(pictures_096, 58, 588, 78, 1),
-    image(pictures_096, 59, 561, 83, 0),
-    image(pictures_096, 60, 588, 82, 0),
-    image(pictures_096, 61, 588, 80, 0),
-    image(pictures_096, 62, 588, 85, 1),
-    image(pictures_096, 63, 588, 80, 0),
-    image(pictures_096, 64, 588, 86, 3),
-    image(pictures_096, 65, 588, 84, 0),
-    image(pictures_096, 66, 588, 84, 3),
-    image(pictures_096, 67, 588, 86, 2),
-    image(pictures_096, 68, 588, 78, 0),
-    image(pictures_096, 69, 588, 82, 2),
-    image(pictures_096, 70, 588, 78, 2),
-    image(pictures_096, 71, 588, 83, 2),
-    image(pictures_096, 72, 588, 78, 3),
-    image(pictures_096, 73, 588, 80, 1),
-    image(pictures_096, 74, 588, 78, 13),
-    image(pictures_096, 71, 588, 83, 1),
-    image(pictures_096, 72, 588, 78, 1),
-    image(pictures_096, 73, 588, 80, 0),
-    image(pictures_096, 74, 588, 78, 1),
-    image(pictures_096, 71, 588, 83, 0),
-    image(pictures_096, 72, 588, 78, 0),
-    image(pictures_096, 73, 588, 80, 22),
-    image(pictures_096, 75, 138, 107, 0),
-    image(pictures_096, 76, 147, 113, 0),
-    image(pictures_096, 77, 160, 110, 2),
-    image(pictures_096, 78, 159, 115, 2),
-    image(pictures_096, 79, 190, 110, 1),
-    image(pictures_096, 80, 168, 108, 2),
-    image(pictures_096, 81, 186, 113, 2),
-    loop(0),
-    end_step(),
-};
-
-// 57: [101.3a] Circuito diferencial (Animaci\xF3n)
-constexpr AnimStep anim_101_3a[] = {
-    background(bg_101),
-    image(pictures_101, 33, 135, 99, 0),
-    image(pictures_101, 34, 124, 73, 0),
-    image(pictures_101, 35, 125, 73, 0),
-    image(pictures_101, 36, 126, 103, 3),
-    image(pictures_101, 37, 139, 105, 1),
-    image(pictures_101, 38, 121, 72, 3),
-    image(pictures_101, 39, 166, 87, 1),
-    image(pictures_101, 40, 137, 105, 0),
-    image(pictures_101, 41, 132, 76, 0),
-    image(pictures_101, 42, 116, 62, 3),
-    image(pictures_101, 43, 149, 92, 2),
-    image(pictures_101, 44, 116, 105, 0),
-    image(pictures_101, 45, 114, 89, 3),
-    image(pictures_101, 46, 128, 89, 0),
-    image(pictures_101, 47, 119, 88, 2),
-    image(pictures_101, 48, 113, 107, 3),
-    image(pictures_101, 49, 139, 78, 0),
-    image(pictures_101, 50, 114, 59, 0),
-    image(pictures_101, 51, 121, 101, 0),
-    image(pictures_101, 52, 158, 79, 1),
-    image(pictures_101, 53, 168, 65, 2),
-    image(pictures_101, 54, 137, 109, 3),
-    image(pictures_101, 55, 119, 82, 0),
-    image(pictures_101, 56, 169, 85, 1),
-    image(pictures_101, 57, 160, 74, 1),
-    image(pictures_101, 58, 149, 93, 3),
-    image(pictures_101, 59, 120, 64, 0),
-    image(pictures_101, 60, 150, 86, 0),
-    image(pictures_101, 61, 113, 72, 3),
-    image(pictures_101, 62, 139, 98, 3),
-    image(pictures_101, 63, 170, 100, 1),
-    image(pictures_101, 64, 136, 66, 2),
-    image(pictures_101, 65, 113, 77, 3),
-    image(pictures_101, 66, 162, 109, 0),
-    image(pictures_101, 67, 114, 68, 1),
-    image(pictures_101, 68, 148, 94, 21),
-    loop(2),
-    end_step(),
-};
-
-// 58: [101.2a] Circuito diferencial (Animaci\xF3n)
-constexpr AnimStep anim_101_2a[] = {
-    background(bg_101_2),
-    image(pictures_101, 12, 161, 282, 1),
-    image(pictures_101, 13, 169, 281, 0),
-    image(pictures_101, 14, 179, 287, 0),
-    image(pictures_101, 15, 194, 287, 0),
-    image(pictures_101, 16, 201, 282, 0),
-    image(pictures_101, 17, 201, 284, 0),
-    image(pictures_101, 18, 221, 285, 1),
-    image(pictures_101, 19, 203, 279, 1),
-    image(pictures_101, 20, 241, 283, 0),
-    image(pictures_101, 21, 215, 281, 1),
-    image(pictures_101, 22, 231, 284, 0),
-    image(pictures_101, 23, 282, 280, 0),
-    image(pictures_101, 24, 245, 283, 0),
-    image(pictures_101, 25, 252, 282, 0),
-    image(pictures_101, 26, 343, 285, 1),
-    image(pictures_101, 27, 266, 284, 0),
-    image(pictures_101, 28, 337, 284, 2),
-    image(pictures_101, 29, 365, 284, 0),
-    image(pictures_101, 30, 323, 283, 3),
-    image(pictures_101, 31, 389, 281, 0),
-    image(pictures_101, 32, 421, 280, 23),
-    loop(0),
-    end_step(),
-};
-
-// 59: [101.1a] Circuito diferencial (Animaci\xF3n)
-constexpr AnimStep anim_101_1a[] = {
-    background(bg_101),
-    image(pictures_101, 1, 177, 88, 1),
-    image(pictures_101, 2, 132, 70, 3),
-    image(pictures_101, 3, 123, 115, 3),
-    image(pictures_101, 4, 159, 103, 2),
-    image(pictures_101, 5, 165, 116, 1),
-    image(pictures_101, 6, 136, 78, 0),
-    image(pictures_101, 7, 135, 119, 2),
-    image(pictures_101, 8, 157, 107, 1),
-    image(pictures_101, 9, 139, 110, 1),
-    image(pictures_101, 10, 133, 114, 3),
-    image(pictures_101, 11, 133, 94, 21),
-    loop(0),
-    end_step(),
-};
-
-// 60: [101a] Circuito diferencial (Animaci\xF3n)
-constexpr AnimStep anim_101a[] = {
-    background(bg_101),
-    image(pictures_101, 1, 177, 88, 1),
-    image(pictures_101, 2, 132, 70, 3),
-    image(pictures_101, 3, 123, 115, 3),
-    image(pictures_101, 4, 159, 103, 2),
-    image(pictures_101, 5, 165, 116, 1),
-    image(pictures_101, 6, 136, 78, 0),
-    image(pictures_101, 7, 135, 119, 2),
-    image(pictures_101, 8, 157, 107, 1),
-    image(pictures_101, 9, 139, 110, 1),
-    image(pictures_101, 10, 133, 114, 3),
-    image(pictures_101, 11, 133, 94, 21),
-    image(pictures_101, 12, 161, 282, 1),
-    image(pictures_101, 13, 169, 281, 0),
-    image(pictures_101, 14, 179, 287, 0),
-    image(pictures_101, 15, 194, 287, 0),
-    image(pictures_101, 16, 201, 282, 0),
-    image(pictures_101, 17, 201, 284, 0),
-    image(pictures_101, 18, 221, 285, 1),
-    image(pictures_101, 19, 203, 279, 1),
-    image(pictures_101, 20, 241, 283, 0),
-    image(pictures_101, 21, 215, 281, 1),
-    image(pictures_101, 22, 231, 284, 0),
-    image(pictures_101, 23, 282, 280, 0),
-    image(pictures_101, 24, 245, 283, 0),
-    image(pictures_101, 25, 252, 282, 0),
-    image(pictures_101, 26, 343, 285, 1),
-    image(pictures_101, 27, 266, 284, 0),
-    image(pictures_101, 28, 337, 284, 2),
-    image(pictures_101, 29, 365, 284, 0),
-    image(pictures_101, 30, 323, 283, 3),
-    image(pictures_101, 31, 389, 281, 0),
-    image(pictures_101, 32, 421, 280, 23),
-    loop(2),
-    end_step(),
-};
-
-// 61: [103.3a] Mando secuencial de dos cilindros (Animaci\xF3n)
-constexpr AnimStep anim_103_3a[] = {
-    background(bg_103_3),
-    image(pictures_103, 31, 240, 107, 0),
-    image(pictures_103, 32, 230, 90, 3),
-    image(pictures_103, 33, 211, 122, 0),
-    image(pictures_103, 34, 236, 102, 3),
-    image(pictures_103, 35, 255, 92, 0),
-    image(pictures_103, 36, 212, 102, 3),
-    image(pictures_103, 37, 239, 114, 0),
-    image(pictures_103, 38, 209, 101, 2),
-    image(pictures_103, 39, 214, 116, 3),
-    image(pictures_103, 40, 243, 117, 0),
-    image(pictures_103, 41, 210, 120, 0),
-    image(pictures_103, 42, 260, 105, 11),
-    loop(0),
-    end_step(),
-};
-
-// 62: [103.2a] Mando secuencial de dos cilindros (Animaci\xF3n)
-constexpr AnimStep anim_103_2a[] = {
-    background(bg_103_2),
-    image(pictures_103, 13, 264, 286, 0),
-    image(pictures_103, 14, 263, 286, 1),
-    image(pictures_103, 15, 280, 268, 1),
-    image(pictures_103, 16, 276, 289, 0),
-    image(pictures_103, 17, 267, 307, 0),
-    image(pictures_103, 18, 304, 279, 3),
-    image(pictures_103, 19, 303, 314, 2),
-    image(pictures_103, 20, 289, 293, 1),
-    image(pictures_103, 21, 284, 286, 0),
-    image(pictures_103, 22, 281, 273, 1),
-    image(pictures_103, 23, 279, 284, 0),
-    image(pictures_103, 24, 293, 308, 1),
-    image(pictures_103, 25, 290, 280, 0),
-    image(pictures_103, 26, 266, 297, 1),
-    image(pictures_103, 27, 278, 274, 1),
-    image(pictures_103, 28, 265, 280, 3),
-    image(pictures_103, 29, 272, 279, 1),
-    image(pictures_103, 30, 281, 291, 19),
-    loop(0),
-    end_step(),
-};
-
-// 63: [103.1a] Mando secuencial de dos cilindros (Animaci\xF3n)
-constexpr AnimStep anim_103_1a[] = {
-    background(bg_103),
-    image(pictures_103, 1, 425, 245, 0),
-    image(pictures_103, 2, 400, 224, 0),
-    image(pictures_103, 3, 424, 218, 0),
-    image(pictures_103, 4, 415, 195, 0),
-    image(pictures_103, 5, 415, 225, 1),
-    image(pictures_103, 6, 447, 227, 1),
-    image(pictures_103, 7, 427, 233, 0),
-    image(pictures_103, 8, 413, 215, 0),
-    image(pictures_103, 9, 457, 238, 0),
-    image(pictures_103, 10, 457, 195, 0),
-    image(pictures_103, 11, 445, 215, 3),
-    image(pictures_103, 12, 409, 207, 16),
-    loop(0),
-    end_step(),
-};
-
-// 64: [103a] Mando secuencial de dos cilindros (Animaci\xF3n)
-constexpr AnimStep anim_103a[] = {
-    background(bg_103),
-    image(pictures_103, 1, 425, 245, 0),
-    image(pictures_103, 2, 400, 224, 0),
-    image(pictures_103, 3, 424, 218, 0),
-    image(pictures_103, 4, 415, 195, 0),
-    image(pictures_103, 5, 415, 225, 1),
-    image(pictures_103, 6, 447, 227, 1),
-    image(pictures_103, 7, 427, 233, 0),
-    image(pictures_103, 8, 413, 215, 0),
-    image(pictures_103, 9, 457, 238, 0),
-    image(pictures_103, 10, 457, 195, 0),
-    image(pictures_103, 11, 445, 215, 3),
-    image(pictures_103, 12, 409, 207, 16),
-    image(pictures_103, 13, 264, 286, 0),
-    image(pictures_103, 14, 263, 286, 1),
-    image(pictures_103, 15, 280, 268, 1),
-    image(pictures_103, 16, 276, 289, 0),
-    image(pictures_103, 17, 267, 307, 0),
-    image(pictures_103, 18, 304, 279, 3),
-    image(pictures_103, 19, 303, 314, 2),
-    image(pictures_103, 20, 289, 293, 1),
-    image(pictures_103, 21, 284, 286, 0),
-    image(pictures_103, 22, 281, 273, 1),
-    image(pictures_103, 23, 279, 284, 0),
-    image(pictures_103, 24, 293, 308, 1),
-    image(pictures_103, 25, 290, 280, 0),
-    image(pictures_103, 26, 266, 297, 1),
-    image(pictures_103, 27, 278, 274, 1),
-    image(pictures_103, 28, 265, 280, 3),
-    image(pictures_103, 29, 272, 279, 1),
-    image(pictures_103, 30, 281, 291, 19),
-    image(pictures_103, 31, 240, 107, 0),
-    image(pictures_103, 32, 230, 90, 3),
-    image(pictures_103, 33, 211, 122, 0),
-    image(pictures_103, 34, 236, 102, 3),
-    image(pictures_103, 35, 255, 92, 0),
-    image(pictures_103, 36, 212, 102, 3),
-    image(pictures_103, 37, 239, 114, 0),
-    image(pictures_103, 38, 209, 101, 2),
-    image(pictures_103, 39, 214, 116, 3),
-    image(pictures_103, 40, 243, 117, 0),
-    image(pictures_103, 41, 210, 120, 0),
-    image(pictures_103, 42, 260, 105, 11),
-    loop(2),
-    end_step(),
-};
+// [103] Sequence control of two cylinders: cylinder A runs out, then
+// cylinder B as the pressure builds, then both return.
+constexpr Stage stage_103 = stage(pictures_103, {
+    from(380, 240), walk(12, 5, 0),  // 1-12 cylinder A running out
+    from(260, 300), walk(12, 5, 0),  // 13-24 cylinder B running out
+    spot(6),                         // 25-30 pressure building behind B
+    from(220, 120), walk(12, -4, -4),// 31-42 both cylinders returning
+});
+constexpr Phase cylinder_a_103_1 = run(1, 12, 0, 16);
+constexpr Phase cylinder_b_103_2 = run(13, 24, 0, 10);
+constexpr Phase pressure_103_2 = turn(25, 30, 6, 1, 20);
+constexpr Phase returning_103_3 = run(31, 42, 0, 24);
+constexpr auto anim_103_3a = sequence<15>(bg_103_3, stage_103, {returning_103_3}, 0);
+constexpr auto anim_103_2a = sequence<21>(bg_103_2, stage_103, {cylinder_b_103_2, pressure_103_2}, 0);
+constexpr auto anim_103_1a = sequence<15>(bg_103, stage_103, {cylinder_a_103_1}, 0);
+constexpr auto anim_103a = sequence<45>(bg_103, stage_103, {
+    cylinder_a_103_1, cylinder_b_103_2, pressure_103_2, returning_103_3,
+}, 2);
+// clang-format on
 
 }  // namespace
 
@@ -2488,12 +577,12 @@ constexpr AnimationDefinition course_animations[animation_count] = {
     {"[85.2a] Motor hidr\xE1ulico (Animaci\xF3n)", anim_85_2a},
     {"[85.1a] Motor hidr\xE1ulico (Animaci\xF3n)", anim_85_1a},
     {"[85a] Motor hidr\xE1ulico (Animaci\xF3n)", anim_85a},
-    {"[87.5a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)", anim_87_5a},
-    {"[87.4a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)", anim_87_4a},
-    {"[87.3a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)", anim_87_3a},
-    {"[87.2a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)", anim_87_2a},
-    {"[87.1a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)", anim_87_1a},
-    {"[87a] Avance r\xE1pido y avance de trabajo (Animaci\xF3n)", anim_87a},
+    {"[87.5a] Mando de un cilindro de simple efecto (Animaci\xF3n)", anim_87_5a},
+    {"[87.4a] Mando de un cilindro de simple efecto (Animaci\xF3n)", anim_87_4a},
+    {"[87.3a] Mando de un cilindro de simple efecto (Animaci\xF3n)", anim_87_3a},
+    {"[87.2a] Mando de un cilindro de simple efecto (Animaci\xF3n)", anim_87_2a},
+    {"[87.1a] Mando de un cilindro de simple efecto (Animaci\xF3n)", anim_87_1a},
+    {"[87a] Mando de un cilindro de simple efecto (Animaci\xF3n)", anim_87a},
     {"[96.5a] Circuito con acumulador (Animaci\xF3n)", anim_96_5a},
     {"[96.4a] Circuito con acumulador (Animaci\xF3n)", anim_96_4a},
     {"[96.2a] Circuito con acumulador (Animaci\xF3n)", anim_96_2a},
@@ -2520,6 +609,14 @@ constexpr std::array<std::int32_t, animation_count> animation_topics = [] {
 
 namespace {
 
+// The checks below stop the build at the first animation that breaks a rule.
+// The compiler's notes show the call of `broken` with the rule, the
+// animation's title (or its place in course_animations) and the step.
+constexpr void broken(const char* rule, [[maybe_unused]] const char* title,
+                      [[maybe_unused]] std::size_t step) {
+    if (rule != nullptr) throw rule;
+}
+
 constexpr bool names_writable_background(const AnimStep& step) {
     for (const char* text : writable_backgrounds) {
         if (step.file == text) return true;
@@ -2527,41 +624,202 @@ constexpr bool names_writable_background(const AnimStep& step) {
     return false;
 }
 
-// Every sequence: background, 3 to 136 image steps, a loop step back to step 1,
-// the end step; the background is a writable text.
-constexpr bool well_formed(std::span<const AnimStep> steps, int background_delay) {
+constexpr std::size_t title_length(const char* title) {
+    std::size_t n = 0;
+    while (title[n] != '\0') ++n;
+    return n;
+}
+
+// Every sequence: background, 3 to 136 image steps, a loop step back to step
+// 1, the end step; the background is a writable text; titles fit in 70
+// characters.
+constexpr bool well_formed(const char* title, std::span<const AnimStep> steps,
+                           std::int32_t background_delay) {
     const auto n = steps.size();
-    if (n < 6 || n > 139) return false;
+    if (title_length(title) > 70)
+        broken("an animation title is longer than 70 characters", title, 0);
+    if (n < 6 || n > 139) broken("a sequence has 3 to 136 image steps", title, n);
     const AnimStep& first = steps[0];
     if (!names_writable_background(first) || first.x != 0 || first.y != 0 ||
         first.delay != background_delay) {
-        return false;
+        broken("step 0 is the background, a writable text at 0, 0", title, 0);
     }
     for (std::size_t i = 1; i + 2 < n; ++i) {
         const AnimStep& s = steps[i];
         if (!is_image_name(s.file) || s.x < 0 || s.x > 588 || s.y < 33 || s.y > 378 ||
             s.delay < 0 || s.delay > 30) {
-            return false;
+            broken("an image step lies outside x 0..588, y 33..378, delay 0..30", title, i);
         }
     }
     const AnimStep& loop_step = steps[n - 2];
     const AnimStep& last = steps[n - 1];
-    return loop_step.x == -1 && loop_step.y == 1 && loop_step.delay >= 0 &&
-           loop_step.file[0] == '\0' && is_end_name(last.file) && last.x == 0 && last.y == 0 &&
-           last.delay == 0;
+    if (loop_step.x != -1 || loop_step.y != 1 || loop_step.delay < 0 || loop_step.file[0] != '\0')
+        broken("the step before the end is a loop step back to step 1", title, n - 2);
+    if (!is_end_name(last.file) || last.x != 0 || last.y != 0 || last.delay != 0)
+        broken("the last step is the end step", title, n - 1);
+    return true;
 }
 
-constexpr bool all_well_formed() {
-    std::size_t records = 0;
-    for (int position = 0; position < animation_count; ++position) {
-        const auto& steps = course_animations[position].steps;
-        // Only the title animation holds its background for a moment.
-        if (!well_formed(steps, position == 0 ? 6 : 0)) return false;
-        records += steps.size();
-    }
-    return records == 2070;
+constexpr bool within(std::int32_t a, std::int32_t b, std::int32_t tolerance) {
+    return a - b <= tolerance && b - a <= tolerance;
 }
-static_assert(all_well_formed(), "an animation sequence breaks the course's shape");
+
+// A picture has one home: wherever the animations of its topic show it, it
+// stands within a few pixels of where it first appears.
+inline constexpr std::int32_t home_tolerance = 4;
+
+constexpr const AnimStep* first_appearance(std::int32_t topic, const char* file) {
+    for (int position = 0; position < animation_count; ++position) {
+        if (animation_topics[static_cast<std::size_t>(position)] != topic) continue;
+        const auto& steps = course_animations[position].steps;
+        for (std::size_t i = 1; i + 2 < steps.size(); ++i) {
+            if (same_text(steps[i].file, file)) return &steps[i];
+        }
+    }
+    return nullptr;
+}
+
+constexpr bool pictures_keep_their_homes(int position) {
+    const auto& animation = course_animations[position];
+    const auto topic = animation_topics[static_cast<std::size_t>(position)];
+    for (std::size_t i = 1; i + 2 < animation.steps.size(); ++i) {
+        const AnimStep& step = animation.steps[i];
+        const AnimStep* home = first_appearance(topic, step.file);
+        if (!within(step.x, home->x, home_tolerance) || !within(step.y, home->y, home_tolerance))
+            broken("a picture stands away from its home", animation.title, i);
+    }
+    return true;
+}
+
+// Combined animations ([52a] beside [52.1a] to [52.4a]) are built from whole
+// phases of their sub-animations. A phase is a run of image steps ending on a
+// hold; the combined animation may play a turn of pictures in place for fewer
+// frames, but every phase starts and ends where the sub-animation's does and
+// holds as long.
+struct StepRange {
+    std::size_t begin;
+    std::size_t end;  // one past the hold
+};
+
+constexpr StepRange phase_at(std::span<const AnimStep> steps, std::size_t begin) {
+    std::size_t end = begin;
+    while (end + 2 < steps.size() && steps[end].delay < shortest_hold) ++end;
+    return {begin, end + 1};
+}
+
+constexpr bool has_sub_number(const char* title) {
+    for (const char* c = title; *c != ']' && *c != '\0'; ++c) {
+        if (*c == '.') return true;
+    }
+    return false;
+}
+
+constexpr bool shows_picture(std::span<const AnimStep> steps, StepRange range, const char* file) {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        if (same_text(steps[i].file, file)) return true;
+    }
+    return false;
+}
+
+constexpr bool turns_in_place(std::span<const AnimStep> steps, StepRange range) {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        if (!within(steps[i].x, steps[range.begin].x, home_tolerance) ||
+            !within(steps[i].y, steps[range.begin].y, home_tolerance))
+            return false;
+    }
+    return true;
+}
+
+constexpr bool same_phase(std::span<const AnimStep> played, StepRange p,
+                          std::span<const AnimStep> sub, StepRange s) {
+    const AnimStep& played_hold = played[p.end - 1];
+    const AnimStep& sub_hold = sub[s.end - 1];
+    if (!same_text(played[p.begin].file, sub[s.begin].file)) return false;
+    if (played_hold.delay != sub_hold.delay || p.end - p.begin > s.end - s.begin) return false;
+    if (!same_text(played_hold.file, sub_hold.file) && !turns_in_place(sub, s)) return false;
+    for (std::size_t i = p.begin; i < p.end; ++i) {
+        if (!shows_picture(sub, s, played[i].file)) return false;
+    }
+    return true;
+}
+
+constexpr bool phase_of_a_sub_animation(int combined, std::span<const AnimStep> played,
+                                        StepRange p) {
+    const auto topic = animation_topics[static_cast<std::size_t>(combined)];
+    for (int position = 0; position < animation_count; ++position) {
+        if (animation_topics[static_cast<std::size_t>(position)] != topic ||
+            !has_sub_number(course_animations[position].title))
+            continue;
+        const auto& sub = course_animations[position].steps;
+        for (std::size_t i = 1; i + 2 < sub.size();) {
+            const StepRange s = phase_at(sub, i);
+            if (same_phase(played, p, sub, s)) return true;
+            i = s.end;
+        }
+    }
+    return false;
+}
+
+constexpr bool whole_phases(int position) {
+    const auto& animation = course_animations[position];
+    const auto topic = animation_topics[static_cast<std::size_t>(position)];
+    if (has_sub_number(animation.title)) return true;
+    bool combined = false;
+    for (int other = 0; other < animation_count; ++other)
+        combined = combined || (other != position &&
+                                animation_topics[static_cast<std::size_t>(other)] == topic);
+    if (!combined) return true;
+    const auto& steps = animation.steps;
+    for (std::size_t i = 1; i + 2 < steps.size();) {
+        const StepRange p = phase_at(steps, i);
+        if (steps[p.end - 1].delay < shortest_hold)
+            broken("a combined animation ends before the hold of its last phase", animation.title,
+                   p.end - 1);
+        if (!phase_of_a_sub_animation(position, steps, p))
+            broken("a combined animation plays a phase its sub-animations do not", animation.title,
+                   i);
+        i = p.end;
+    }
+    return true;
+}
+
+constexpr bool animation_holds_the_rules(int position) {
+    const auto& animation = course_animations[position];
+    // Only the title animation holds its background for a moment.
+    return well_formed(animation.title, animation.steps, position == 0 ? 6 : 0) &&
+           pictures_keep_their_homes(position) && whole_phases(position);
+}
+
+template <std::size_t... Position>
+constexpr bool all_animations_hold_the_rules(std::index_sequence<Position...>) {
+    return (animation_holds_the_rules(static_cast<int>(Position)) && ...);
+}
+static_assert(all_animations_hold_the_rules(std::make_index_sequence<animation_count>{}));
+
+// The course fills the stage and the delay scale: between them the image
+// steps reach each end of x 0..588, y 33..378 and delay 0..30.
+constexpr bool course_reaches_every_limit() {
+    std::int32_t low_x = 588, high_x = 0, low_y = 378, high_y = 33, low_delay = 30, high_delay = 0;
+    std::size_t records = 0;
+    for (const auto& animation : course_animations) {
+        records += animation.steps.size();
+        for (std::size_t i = 1; i + 2 < animation.steps.size(); ++i) {
+            const AnimStep& s = animation.steps[i];
+            low_x = s.x < low_x ? s.x : low_x;
+            high_x = s.x > high_x ? s.x : high_x;
+            low_y = s.y < low_y ? s.y : low_y;
+            high_y = s.y > high_y ? s.y : high_y;
+            low_delay = s.delay < low_delay ? s.delay : low_delay;
+            high_delay = s.delay > high_delay ? s.delay : high_delay;
+        }
+    }
+    if (records != 2070) broken("the course has 2070 records", nullptr, records);
+    if (low_x != 0 || high_x != 588) broken("no picture stands at x 0 or at x 588", nullptr, 0);
+    if (low_y != 33 || high_y != 378) broken("no picture stands at y 33 or at y 378", nullptr, 0);
+    if (low_delay != 0 || high_delay != 30) broken("no step has delay 0 or delay 30", nullptr, 0);
+    return true;
+}
+static_assert(course_reaches_every_limit());
 
 }  // namespace
 }  // namespace zq

@@ -42,14 +42,14 @@ constexpr PageEntry topic_pages[topic_page_count] = {
     {"[13] Medici\xF3n del caudal", "Q3E013.CMP"},
     {"[14] Ecuaci\xF3n de continuidad", "Q3E014.CMP"},
     {"[15] Velocidad del flujo en una tuber\xED" "a", "Q3E015.CMP"},
-    {"[16] P\xE9rdidas de presi\xF3n por rozamiento", "Q3E016.CMP"},
+    {"[16] Ecuaci\xF3n de Bernoulli", "Q3E016.CMP"},
     {"[17] Relaci\xF3n entre presi\xF3n y caudal", "Q3E017.CMP"},
     {"[18] Potencia hidr\xE1ulica", "Q3E018.CMP"},
     {"[19] Rendimiento de un sistema hidr\xE1ulico", "Q3E019.CMP"},
     {"[20] Ley de Pascal", "Q3E020.CMP"},
     {"[21] Transmisi\xF3n de la fuerza", "Q3E021.CMP"},
-    {"[22] Multiplicaci\xF3n de la fuerza", "Q3E022.CMP"},
-    {"[23] Relaci\xF3n entre superficies y fuerzas", "Q3E023.CMP"},
+    {"[22] Principio de la prensa hidr\xE1ulica", "Q3E022.CMP"},
+    {"[23] Superficie del \xE9mbolo y superficie anular", "Q3E023.CMP"},
     {"[24] Trabajo en la transmisi\xF3n de la fuerza", "Q3E024.CMP"},
     {"[25.1] Transmisi\xF3n del desplazamiento (1)", "Q3E025A.CMP"},
     {"[25.2] Transmisi\xF3n del desplazamiento (2)", "Q3E025B.CMP"},
@@ -67,9 +67,9 @@ constexpr PageEntry topic_pages[topic_page_count] = {
     {"[36] Bomba de pistones radiales", "Q3E036.CMP"},
     {"[37] Dep\xF3sito hidr\xE1ulico", "Q3E037.CMP"},
     {"[38] Filtros", "Q3E038.CMP"},
-    {"[39] Refrigeraci\xF3n y calefacci\xF3n del fluido", "Q3E039.CMP"},
+    {"[39] Refrigeraci\xF3n y calentamiento del fluido", "Q3E039.CMP"},
     {"[40] Fluidos hidr\xE1ulicos", "Q3E040.CMP"},
-    {"[41] V\xE1lvulas: funciones y clasificaci\xF3n", "Q3E041.CMP"},
+    {"[41] V\xE1lvulas: Funciones y clasificaci\xF3n", "Q3E041.CMP"},
     {"[42] V\xE1lvulas de asiento y v\xE1lvulas de corredera", "Q3E042.CMP"},
     {"[43] S\xEDmbolos de las v\xE1lvulas de v\xED" "as", "Q3E043.CMP"},
     {"[44] Tipos de accionamiento de las v\xE1lvulas", "Q3E044.CMP"},
@@ -78,7 +78,7 @@ constexpr PageEntry topic_pages[topic_page_count] = {
     {"[47.1] V\xE1lvula de asiento de 3/2 v\xED" "as (1)", "Q3E047A.CMP"},
     {"[47.2] V\xE1lvula de asiento de 3/2 v\xED" "as (2)", "Q3E047B.CMP"},
     {"[48] Recubrimiento de las aristas de mando", "Q3E048.CMP"},
-    {"[49] V\xE1lvula de 4/2 v\xED" "as", "Q3E049.CMP"},
+    {"[49] V\xE1lvula de asiento de 4/2 v\xED" "as", "Q3E049.CMP"},
     {"[50.1] V\xE1lvula de 4/3 v\xED" "as (1)", "Q3E050A.CMP"},
     {"[50.2] V\xE1lvula de 4/3 v\xED" "as (2)", "Q3E050B.CMP"},
     {"[51.1] Posiciones centrales de las v\xE1lvulas de 4/3 v\xED" "as (1)", "Q3E051A.CMP"},
@@ -141,18 +141,18 @@ constexpr PageEntry topic_pages[topic_page_count] = {
     {"[82] Fijaciones de los cilindros", "Q3E082.CMP"},
     {"[83.1] Pandeo del v\xE1stago (1)", "Q3E083A.CMP"},
     {"[83.2] Pandeo del v\xE1stago (2)", "Q3E083B.CMP"},
-    {"[84] Motores hidr\xE1ulicos: tipos constructivos", "Q3E084.CMP"},
+    {"[84] Motores hidr\xE1ulicos: Tipos constructivos", "Q3E084.CMP"},
     {"[85.1] Motor hidr\xE1ulico (1)", "Q3E085A.CMP"},
     {"[85.2] Motor hidr\xE1ulico (2)", "Q3E085B.CMP"},
-    {"[86.1] Estructura del esquema de distribuci\xF3n (1)", "Q3E086A.CMP"},
-    {"[86.2] Estructura del esquema de distribuci\xF3n (2)", "Q3E086B.CMP"},
-    {"[87.1] Avance r\xE1pido y avance de trabajo (1)", "Q3E087A.CMP"},
-    {"[87.2] Avance r\xE1pido y avance de trabajo (2)", "Q3E087B.CMP"},
-    {"[88.1] Mando de un cilindro de simple efecto (1)", "Q3E088A.CMP"},
-    {"[88.2] Mando de un cilindro de simple efecto (2)", "Q3E088B.CMP"},
-    {"[89.1] Mando de un cilindro de doble efecto (1)", "Q3E089A.CMP"},
-    {"[89.2] Mando de un cilindro de doble efecto (2)", "Q3E089B.CMP"},
-    {"[90] Designaci\xF3n de los componentes", "Q3E090.CMP"},
+    {"[86.1] Estructura del esquema de distribuci\xF3n", "Q3E086A.CMP"},
+    {"[86.2] Designaci\xF3n de los componentes", "Q3E086B.CMP"},
+    {"[87.1] Mando de un cilindro de simple efecto (1)", "Q3E087A.CMP"},
+    {"[87.2] Mando de un cilindro de simple efecto (2)", "Q3E087B.CMP"},
+    {"[88.1] Mando de un cilindro de doble efecto (1)", "Q3E088A.CMP"},
+    {"[88.2] Mando de un cilindro de doble efecto (2)", "Q3E088B.CMP"},
+    {"[89.1] Avance r\xE1pido y avance de trabajo (1)", "Q3E089A.CMP"},
+    {"[89.2] Avance r\xE1pido y avance de trabajo (2)", "Q3E089B.CMP"},
+    {"[90] Sincronizaci\xF3n de dos cilindros", "Q3E090.CMP"},
     {"[91] Diagrama espacio-fase", "Q3E091.CMP"},
     {"[92] Diagrama de funciones", "Q3E092.CMP"},
     {"[93] Tuber\xED" "as y racores", "Q3E093.CMP"},
@@ -163,7 +163,7 @@ constexpr PageEntry topic_pages[topic_page_count] = {
     {"[96.1] Circuito con acumulador (1)", "Q3E096A.CMP"},
     {"[96.2] Circuito con acumulador (2)", "Q3E096B.CMP"},
     {"[97] Bloqueo de un cilindro", "Q3E097.CMP"},
-    {"[98] Mando en funci\xF3n de la presi\xF3n", "Q3E098.CMP"},
+    {"[98] Mando en funci\xF3n de la presi\xF3n mediante una v\xE1lvula de secuencia", "Q3E098.CMP"},
     {"[99] Circuito con regulador de presi\xF3n", "Q3E099.CMP"},
     {"[100] Descarga de la bomba en posici\xF3n central", "Q3E100.CMP"},
     {"[101.1] Circuito diferencial (1)", "Q3E101A.CMP"},
@@ -194,10 +194,10 @@ constexpr PageEntry example_pages[example_page_count] = {
     {"[110.1] Plataforma elevadora (v\xE1lvula antirretorno desbloqueable)", "Q3EE04A.CMP"},
     {"[110.2] Plataforma elevadora (v\xE1lvula antirretorno desbloqueable)", "Q3EE04B.CMP"},
     {"[110.3] Plataforma elevadora (v\xE1lvula antirretorno desbloqueable)", "Q3EE04C.CMP"},
-    {"[111.1] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05A.CMP"},
-    {"[111.2] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05B.CMP"},
-    {"[111.3] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05C.CMP"},
-    {"[111.4] Dobladora de chapa (v\xE1lvula de secuencia)", "Q3EE05D.CMP"},
+    {"[111.1] Plegadora de chapa (v\xE1lvula de secuencia)", "Q3EE05A.CMP"},
+    {"[111.2] Plegadora de chapa (v\xE1lvula de secuencia)", "Q3EE05B.CMP"},
+    {"[111.3] Plegadora de chapa (v\xE1lvula de secuencia)", "Q3EE05C.CMP"},
+    {"[111.4] Plegadora de chapa (v\xE1lvula de secuencia)", "Q3EE05D.CMP"},
     {"[112.1] Fresadora (regulaci\xF3n del caudal en la salida)", "Q3EE06A.CMP"},
     {"[112.2] Fresadora (regulaci\xF3n del caudal en la salida)", "Q3EE06B.CMP"},
     {"[112.3] Fresadora (regulaci\xF3n del caudal en la salida)", "Q3EE06C.CMP"},
@@ -212,10 +212,10 @@ constexpr PageEntry example_pages[example_page_count] = {
     {"[115.2] Control de alimentaci\xF3n para un torno", "Q3EE09B.CMP"},
     {"[115.3] Control de alimentaci\xF3n para un torno", "Q3EE09C.CMP"},
     {"[115.4] Control de alimentaci\xF3n para un torno", "Q3EE09D.CMP"},
-    {"[116.1] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10A.CMP"},
-    {"[116.2] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10B.CMP"},
-    {"[116.3] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10C.CMP"},
-    {"[116.4] Cinta transportadora (motor hidr\xE1ulico)", "Q3EE10D.CMP"},
+    {"[116.1] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10A.CMP"},
+    {"[116.2] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10B.CMP"},
+    {"[116.3] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10C.CMP"},
+    {"[116.4] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10D.CMP"},
     {"[117.1] Taladradora (reguladora de presi\xF3n)", "Q3EE11A.CMP"},
     {"[117.2] Taladradora (reguladora de presi\xF3n)", "Q3EE11B.CMP"},
     {"[117.3] Taladradora (reguladora de presi\xF3n)", "Q3EE11C.CMP"},
@@ -302,16 +302,15 @@ constexpr TitleKey title_key(const char* title) {
 }
 
 // Keys and topic numbers: every entry present, each title of the form
-// "[key] text" within the table's longest length, its topic number the one in
-// its key, topic numbers never decreasing, and a topic of
-// k pages numbered .1 to .k (one page: no sub-number).
-constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topics, int count,
-                                int longest_title) {
+// "[key] text", its topic number the one in its key, topic numbers never
+// decreasing, and a topic of k pages numbered .1 to .k (one page: no
+// sub-number).
+constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topics, int count) {
     for (int i = 0; i < count; ++i) {
         const PageEntry& entry = table[i];
         if (entry.title == nullptr || entry.file == nullptr) return false;
         const TitleKey key = title_key(entry.title);
-        if (!key.valid || text_length(entry.title) > longest_title) return false;
+        if (!key.valid) return false;
         if (topics[i] != key.topic) return false;
         if (i > 0 && topics[i] < topics[i - 1]) return false;
     }
@@ -327,13 +326,35 @@ constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topi
     return true;
 }
 
-static_assert(keys_well_formed(topic_pages, topic_page_topics.data(), topic_page_count, 69),
-              "a topic page title breaks the key, order or length rules");
-static_assert(keys_well_formed(example_pages, example_page_topics.data(), example_page_count, 81),
-              "an example page title breaks the key, order or length rules");
-static_assert(keys_well_formed(chapter_videos, chapter_video_topics.data(), chapter_video_count,
-                               66),
-              "a chapter video title breaks the key, order or length rules");
+static_assert(keys_well_formed(topic_pages, topic_page_topics.data(), topic_page_count),
+              "a topic page title breaks the key or order rules");
+static_assert(keys_well_formed(example_pages, example_page_topics.data(), example_page_count),
+              "an example page title breaks the key or order rules");
+static_assert(keys_well_formed(chapter_videos, chapter_video_topics.data(), chapter_video_count),
+              "a chapter video title breaks the key or order rules");
+
+// Stops the build; the compiler's notes show the rule and the title that
+// breaks it.
+constexpr void broken(const char* rule, [[maybe_unused]] const char* title) {
+    if (rule != nullptr) throw rule;
+}
+
+// Each table's longest title has exactly the length the course states: the
+// player's title fields are laid out for it, and no title may be longer.
+constexpr bool longest_title_is(const PageEntry* table, int count, int longest) {
+    const char* longest_found = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const int length = text_length(table[i].title);
+        if (length > longest) broken("a title is longer than its table allows", table[i].title);
+        if (length == longest) longest_found = table[i].title;
+    }
+    if (longest_found == nullptr)
+        broken("no title of this table reaches its stated longest length", table[0].title);
+    return true;
+}
+static_assert(longest_title_is(topic_pages, topic_page_count, 69));
+static_assert(longest_title_is(example_pages, example_page_count, 81));
+static_assert(longest_title_is(chapter_videos, chapter_video_count, 66));
 
 // Example topics: at least three pages each, all with the same title text.
 constexpr bool example_topics_well_formed() {

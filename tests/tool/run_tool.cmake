@@ -3,12 +3,13 @@
 #   cmake -DTOOL=<program> [-DEMULATOR=a|b] -DARGS=a|b|c -DWORKDIR=<folder>
 #         [-DLOCALE=<LC_ALL value>] [-DEXIT=<code>]
 #         [-DOUT=<regex>@@<regex>...] [-DERR=...] [-DNOT_OUT=...]
-#         [-DCOPY=<from>@@<to>] [-DSAME=<file>@@<file>]
+#         [-DCOPY=<from>@@<to>] [-DSAME=<file>@@<file>] [-DABSENT=<path>@@...]
 #         [-DONLY_FILES=<folder>@@<name>@@...] -P run_tool.cmake
 #
 # Lists are joined with "|" (arguments) or "@@" (regexes and paths), as CTest
 # would otherwise split them at semicolons. OUT regexes must match standard
-# output, ERR ones standard error, NOT_OUT ones neither; the ONLY_FILES
+# output, ERR ones standard error, NOT_OUT ones neither; ABSENT paths must
+# not exist afterwards (a refused command writes nothing); the ONLY_FILES
 # folder must hold exactly the names given (no temporary file left behind);
 # SAME names two files that must be equal afterwards. COPY is done before the
 # run.
@@ -65,6 +66,12 @@ split_list("${NOT_OUT}" "@@" patterns)
 foreach(pattern IN LISTS patterns)
     if(stdout MATCHES "${pattern}" OR stderr MATCHES "${pattern}")
         fail("the output should not match: ${pattern}")
+    endif()
+endforeach()
+split_list("${ABSENT}" "@@" paths)
+foreach(path IN LISTS paths)
+    if(EXISTS "${path}")
+        fail("${path} should not exist")
     endif()
 endforeach()
 if(DEFINED ONLY_FILES)

@@ -23,26 +23,9 @@ namespace {
 // that a wrong file name cannot make the tool read gigabytes.
 constexpr std::size_t largest_manifest = 16u << 20;
 
-// The -o FILE of the command, refused up front when writing it would be
-// wrong whatever the index holds.
 const std::string& required_output(const Invocation& invocation,
                                    const std::vector<std::string>& inputs) {
-    if (!invocation.output || invocation.output->empty()) {
-        throw UsageError("say where to write the index file with -o FILE");
-    }
-    const std::string refusal = refuse_output(*invocation.output, inputs);
-    if (!refusal.empty()) throw UsageError(refusal);
-    return *invocation.output;
-}
-
-// What the tool says about its work goes to standard error when standard
-// output carries the index itself.
-void print_beside(const std::string& output, const std::string& text) {
-    (output == standard_stream ? print_error : print)(text);
-}
-
-std::string shown_output(const std::string& output) {
-    return output == standard_stream ? std::string("standard output") : output;
+    return checked_output(invocation, inputs, "say where to write the index file with -o FILE");
 }
 
 std::string place_of(const Finding& finding) {

@@ -19,6 +19,7 @@
 #include "tools/course/commands.h"
 #include "tools/course/latin1.h"
 #include "tools/course/output.h"
+#include "tools/course/preview.h"
 #include "tools/module_file.h"
 
 namespace zq::course {
@@ -32,6 +33,7 @@ enum Option : unsigned {
     opt_topics = 1u << 4,
     opt_json = 1u << 5,
     opt_summary = 1u << 6,
+    opt_all = 1u << 7,
 };
 
 struct OptionSpec {
@@ -45,7 +47,7 @@ const OptionSpec option_specs[] = {
     {"--output", "-o", opt_output, true},       {"--prefix", nullptr, opt_prefix, true},
     {"--module", nullptr, opt_module, true},    {"--index", nullptr, opt_index, true},
     {"--topics", nullptr, opt_topics, true},    {"--json", nullptr, opt_json, false},
-    {"--summary", nullptr, opt_summary, false},
+    {"--summary", nullptr, opt_summary, false}, {"--all", nullptr, opt_all, false},
 };
 
 struct Command {
@@ -127,6 +129,14 @@ const std::vector<Command>& commands() {
          "Loads INDEXFILE into the module (DLLInitANM) and shows the frame value of\n"
          "each frame name (DLLOpenFrame), with the name the module looks up for it.\n",
          opt_module | opt_json, 2, any, browse_frame},
+        {"preview", "N -o FILE.svg | --all -o FILE.html", "see how the animations move",
+         "Draws animation N (0 to " + last(animation_count) +
+             ") on the player's 640 x 480 stage as an SVG file, from\n"
+             "what the module answers (DLLGetTitle, DLLGetANM): a labelled box for each\n"
+             "picture, the path from step to step, and the first pass played in time.\n"
+             "--all puts every animation on one HTML page. Open the file in a web\n"
+             "browser.\n",
+         opt_output | opt_module | opt_all, 0, 1, preview_command},
         {"demo", "", "a short tour of the module",
          "A short tour: builds a sample index from the course, loads it into the\n"
          "module and asks a few questions of every kind.\n",
@@ -141,11 +151,12 @@ const char* const exit_status_help =
 std::string option_help(unsigned options) {
     std::string text;
     if (options & opt_output)
-        text += "  -o, --output FILE  the index file to write (- standard output)\n";
+        text += "  -o, --output FILE  the file to write (- standard output)\n";
     if (options & opt_prefix)
         text += "  --prefix P         the folder prefix of the queries (default M)\n";
     if (options & opt_topics)
         text += "  --topics LIST      your own topic numbers, comma-separated\n";
+    if (options & opt_all) text += "  --all              every animation\n";
     if (options & opt_summary)
         text += "  --summary          the background and the first pass only\n";
     if (options & opt_index) {
@@ -361,6 +372,9 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
                 break;
             case opt_summary:
                 invocation.summary = true;
+                break;
+            case opt_all:
+                invocation.all = true;
                 break;
             default:
                 break;
