@@ -11,35 +11,15 @@ add_subdirectory(${googletest_source} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_F
 
 include(GoogleTest)
 
-# Windows programs run under Wine. Its 32-bit loader is itself a 32-bit Linux
-# program, and some machines (kernels without 32-bit support) cannot start it:
-# there the 32-bit test programs are built but not run, and the win64 preset
-# runs the same tests on the Windows loader instead.
-set(ZQ_RUN_TEST_PROGRAMS ON)
-if(CMAKE_CROSSCOMPILING)
-    list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 wine_arch)
-    if(wine_arch STREQUAL "win32")
-        execute_process(COMMAND wine --version RESULT_VARIABLE wine_rc
-            OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
-    else()
-        execute_process(COMMAND /usr/lib/wine/wine64 --version RESULT_VARIABLE wine_rc
-            OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
-    endif()
-    if(NOT wine_rc EQUAL 0)
-        set(ZQ_RUN_TEST_PROGRAMS OFF)
-        message(WARNING "Wine cannot run ${wine_arch} programs on this machine: the test "
-            "programs are built but not run (the module file checks still run).")
-    endif()
-endif()
-
-# Natively each test case is its own CTest test. Under Wine one process per
-# program keeps the run short: starting Wine costs far more than a test.
+# Natively each test case is its own CTest test (labelled test_case), and the
+# whole program one more (labelled whole_program) for the memcheck run alone:
+# starting valgrind for each test case would take minutes. Under Wine one
+# process per program keeps the run short: starting Wine costs far more than a
+# test.
 function(zq_add_gtest target)
-    if(NOT ZQ_RUN_TEST_PROGRAMS)
-        return()
-    elseif(CMAKE_CROSSCOMPILING)
-        add_test(NAME ${target} COMMAND ${target})
-    else()
-        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+    add_test(NAME ${target} COMMAND ${target})
+    if(NOT CMAKE_CROSSCOMPILING)
+        set_tests_properties(${target} PROPERTIES LABELS whole_program)
+        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS test_case)
     endif()
 endfunction()

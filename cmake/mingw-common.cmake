@@ -1,7 +1,7 @@
 # Shared by the Windows cross toolchains: MinGW-w64 with posix threads (the
 # test framework needs std::mutex), everything linked statically so that the
-# module and the programs need no compiler runtime DLL beside them, and Wine
-# to run the programs.
+# module and the programs need no compiler runtime DLL beside them. Wine runs
+# the programs (cmake/wine.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_C_COMPILER ${ZQ_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZQ_MINGW_PREFIX}-g++-posix)
@@ -18,4 +18,3 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${static_runtime}")
 
 set(ZQ_OBJDUMP ${ZQ_MINGW_PREFIX}-objdump)
 set(ZQ_NM ${ZQ_MINGW_PREFIX}-nm)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${ZQ_WINE_ARCH})

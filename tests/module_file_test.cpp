@@ -1,7 +1,10 @@
 // The built module file as a host loads it: by name, and on Windows also by
 // ordinal, through the loader of the system it runs on.
+#include "tools/module_file.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +12,6 @@
 #include <vector>
 
 #include "frameindex/index_writer.h"
-#include "tools/module_file.h"
 
 namespace zq::test {
 namespace {
@@ -19,7 +21,8 @@ std::string write_sample_index() {
     const auto bytes = frameindex::encode_index(entries);
     const auto path = std::filesystem::temp_directory_path() / "zq_anm_module_file_test.idx";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 
@@ -30,25 +33,45 @@ const host::ModuleFile& module_file() {
     return *module;
 }
 
+// Calls an export through a pointer of its declared type. On 32-bit Windows
+// the stack pointer must be where it was after the call: a cdecl function
+// leaves its arguments for the caller to remove, and one that removed them
+// itself (stdcall) would shift the player's stack on every call.
+template <typename Function, typename... Args>
+auto call(Function function, Args... args) {
+#if defined(_WIN32) && defined(__i386__)
+    std::uintptr_t before = 0;
+    std::uintptr_t after = 0;
+    asm volatile("movl %%esp, %0" : "=r"(before)::"memory");
+    const auto result = function(args...);
+    asm volatile("movl %%esp, %0" : "=r"(after)::"memory");
+    EXPECT_EQ(after, before) << "the export moved the stack pointer";
+    return result;
+#else
+    return function(args...);
+#endif
+}
+
 void check_answers(const host::ModuleExports& api) {
-    EXPECT_EQ(api.open_frame("M\\CHAP07.AVI"), 700);
-    EXPECT_EQ(api.open_frame("Q3E001.CMP"), 1);
-    EXPECT_EQ(api.open_frame("MISSING"), -1);
+    EXPECT_EQ(call(api.open_frame, "M\\CHAP07.AVI"), 700);
+    EXPECT_EQ(call(api.open_frame, "Q3E001.CMP"), 1);
+    EXPECT_EQ(call(api.open_frame, "MISSING"), -1);
     const char* title = nullptr;
     const char* file = nullptr;
-    ASSERT_EQ(api.get_title(KIND_ANIMATION, 14, &title, &file), 1);
+    ASSERT_EQ(call(api.get_title, KIND_ANIMATION, 14, &title, &file), 1);
     EXPECT_STREQ(file, "Q3E033.CMP");
     int kind = 0;
     int index = 0;
-    ASSERT_EQ(api.get_next_tpc(3, 0, &title, &file, &kind, &index), 1);
+    ASSERT_EQ(call(api.get_next_tpc, 3, 0, &title, &file, &kind, &index), 1);
     EXPECT_STREQ(file, "LUNCH.CMP");
-    EXPECT_EQ(api.get_context_help("5.3a"), 529);
+    EXPECT_EQ(call(api.get_context_help, "5.3a"), 529);
     int cursor = 0;
     int x = 0;
     int y = 0;
     int delay = 0;
     int steps = 0;
-    while (api.get_anm(KIND_ANIMATION, 1, &cursor, &title, &file, &x, &y, &delay) == 1) ++steps;
+    while (call(api.get_anm, KIND_ANIMATION, 1, &cursor, &title, &file, &x, &y, &delay) == 1)
+        ++steps;
     EXPECT_EQ(steps, 601);
 }
 
@@ -59,11 +82,11 @@ TEST(ModuleFile, AnswersByNameAndByOrdinal) {
 
     const char* title = "untouched";
     const char* file = "untouched";
-    EXPECT_EQ(api.open_frame("M\\CHAP07.AVI"), -1);  // not initialised yet
-    EXPECT_EQ(api.get_title(KIND_ANIMATION, 0, &title, &file), 0);
+    EXPECT_EQ(call(api.open_frame, "M\\CHAP07.AVI"), -1);  // not initialised yet
+    EXPECT_EQ(call(api.get_title, KIND_ANIMATION, 0, &title, &file), 0);
     EXPECT_STREQ(title, "untouched");
-    ASSERT_EQ(api.init_anm(write_sample_index().c_str()), 1);
-    EXPECT_EQ(api.init_anm("ignored once loaded"), 1);
+    ASSERT_EQ(call(api.init_anm, write_sample_index().c_str()), 1);
+    EXPECT_EQ(call(api.init_anm, "ignored once loaded"), 1);
     check_answers(api);
 
 #ifdef _WIN32
@@ -76,7 +99,7 @@ TEST(ModuleFile, AnswersByNameAndByOrdinal) {
     EXPECT_EQ(by_ordinal.init_anm, api.init_anm);
     EXPECT_EQ(by_ordinal.open_frame, api.open_frame);
     ASSERT_TRUE(by_ordinal.complete());
-    EXPECT_EQ(by_ordinal.init_anm("ignored once loaded"), 1);
+    EXPECT_EQ(call(by_ordinal.init_anm, "ignored once loaded"), 1);
     check_answers(by_ordinal);
 #endif
 }
