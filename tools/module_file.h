@@ -23,8 +23,22 @@ struct ModuleExports {
     decltype(&DLLInitANM) init_anm = nullptr;
     decltype(&DLLOpenFrame) open_frame = nullptr;
 
-    bool complete() const {
-        return get_anm && get_context_help && get_next_tpc && get_title && init_anm && open_frame;
+    bool complete() const { return missing().empty(); }
+
+    // The names of the entry points not found, comma-separated.
+    std::string missing() const {
+        std::string names;
+        const auto check = [&names](const void* found, const char* name) {
+            if (found != nullptr) return;
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        };
+        check(reinterpret_cast<const void*>(get_anm), "DLLGetANM");
+        check(reinterpret_cast<const void*>(get_context_help), "DLLGetContextHelp");
+        check(reinterpret_cast<const void*>(get_next_tpc), "DLLGetNextTPC");
+        check(reinterpret_cast<const void*>(get_title), "DLLGetTitle");
+        check(reinterpret_cast<const void*>(init_anm), "DLLInitANM");
+        check(reinterpret_cast<const void*>(open_frame), "DLLOpenFrame");
+        return names;
     }
 };
 
