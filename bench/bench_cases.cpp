@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdio>
@@ -201,7 +202,22 @@ struct LookupSet {
     std::vector<const char*> query_texts;
     std::vector<int> expected;  // -1 throughout for misses
     FrameMap map;
+    // The same name table the module builds, walked by the table's own
+    // lookup: what the file format costs, without the export around it.
+    std::vector<std::string> stored_names;
+    std::vector<char*> names;
+    std::vector<int> values;
+    std::vector<std::int16_t> slots;
 };
+
+// The floor the file format allows: the same rewriting, then the walk over
+// the same name table.
+int table_lookup(const LookupSet& set, const char* name) {
+    char working[fi::max_frame_name_length + 1];
+    if (!fi::rewrite_frame_name(name, working)) return -1;
+    const int entry = fi::find_name(set.slots.data(), set.names.data(), working);
+    return entry < 0 ? -1 : set.values[static_cast<std::size_t>(entry)];
+}
 
 std::shared_ptr<LookupSet> lookup_set(std::string index_path,
                                       const std::vector<fi::IndexEntry>& entries,
@@ -212,6 +228,15 @@ std::shared_ptr<LookupSet> lookup_set(std::string index_path,
     set->expected = std::move(expected);
     for (const std::string& query : set->queries) set->query_texts.push_back(query.c_str());
     for (const auto& entry : entries) set->map.emplace(entry.name, entry.frame_value);
+    set->stored_names.reserve(entries.size());
+    set->slots.assign(fi::slot_count, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        set->stored_names.push_back(entries[i].name);
+        set->names.push_back(set->stored_names.back().data());
+        set->values.push_back(entries[i].frame_value);
+        fi::insert_name(set->slots.data(), set->names.back(), static_cast<int>(i));
+    }
+    set->names.push_back(nullptr);
     return set;
 }
 
@@ -260,28 +285,68 @@ void add_lookup_cases(std::vector<Case>& cases, const std::string& what,
                  for (const char* name : set->query_texts)
                      DoNotOptimize(map_lookup(set->map, name));
              }});
+    cases.push_back(Case{"baseline/find_name/" + what,
+                         module_name,
+                         calls,
+                         0,
+                         [set](Case&, std::string& why) {
+                             for (std::size_t i = 0; i < set->queries.size(); ++i) {
+                                 if (table_lookup(*set, set->query_texts[i]) != set->expected[i]) {
+                                     why = "the name table does not answer \"" + set->queries[i] +
+                                           "\" as expected";
+                                     return false;
+                                 }
+                             }
+                             return true;
+                         },
+                         {},
+                         [set] {
+                             for (const char* name : set->query_texts)
+                                 DoNotOptimize(table_lookup(*set, name));
+                         }});
 }
 
 // ---------------------------------------------------------------------------
 // Loading
 
-// What reading an index file needs at the least: one read of the whole file,
-// and for every entry its unscrambled name in a heap block of its own and its
-// value, in the same arrays the module keeps.
+// What loading an index file needs at the least: one read of the whole file,
+// for every entry its unscrambled name in a heap block of its own and its
+// value, in the same arrays the module keeps, and the name table over them.
 struct CopiedIndex {
     int count = 0;
     char** names = nullptr;
     std::int32_t* values = nullptr;
+    std::int16_t* slots = nullptr;
 
     void release() {
         for (int i = 0; i < count; ++i) std::free(names[i]);
         std::free(names);
         std::free(values);
+        std::free(slots);
         *this = CopiedIndex{};
     }
 };
 
-bool read_and_copy(const char* path, CopiedIndex& out) {
+// A plain name table: each entry walks the probe sequence from its start slot
+// to the first free slot. Only where walks are long is the module's cleverer
+// build (each start slot remembers how far it is full) any cheaper.
+bool build_plain_table(CopiedIndex& index) {
+    index.slots = static_cast<std::int16_t*>(std::calloc(fi::slot_count, sizeof(std::int16_t)));
+    if (index.slots == nullptr) return false;
+    for (int i = 0; i < index.count; ++i) {
+        int slot = fi::name_hash(index.names[i]);
+        for (int k = 1; k <= fi::max_probes; ++k) {
+            if (index.slots[slot] == 0) {
+                index.slots[slot] = static_cast<std::int16_t>(i + 1);
+                break;
+            }
+            slot = fi::next_probe(slot, k);
+        }
+    }
+    return true;
+}
+
+bool read_copy_and_table(const char* path, CopiedIndex& out) {
     static unsigned char file[fi::largest_index_size + 1];
     std::FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) return false;
@@ -318,7 +383,7 @@ bool read_and_copy(const char* path, CopiedIndex& out) {
         values[i] = fi::frame_value_of(stored);
         out.count = i + 1;
     }
-    return true;
+    return build_plain_table(out);
 }
 
 void add_loading_cases(std::vector<Case>& cases, const std::string& what, const std::string& path,
@@ -336,17 +401,17 @@ void add_loading_cases(std::vector<Case>& cases, const std::string& what, const 
         c->release();
         delete c;
     });
-    cases.push_back(Case{"baseline/read_and_copy/" + what, module_name, 1, 0,
-                         [path, copy, entries](Case&, std::string& why) {
-                             copy->release();
-                             const bool read =
-                                 read_and_copy(path.c_str(), *copy) && copy->count == entries;
-                             copy->release();
-                             if (!read) why = "cannot read " + path;
-                             return read;
-                         },
-                         [copy] { copy->release(); },
-                         [path, copy] { DoNotOptimize(read_and_copy(path.c_str(), *copy)); }});
+    cases.push_back(Case{
+        "baseline/read_copy_and_table/" + what, module_name, 1, 0,
+        [path, copy, entries](Case&, std::string& why) {
+            copy->release();
+            const bool read = read_copy_and_table(path.c_str(), *copy) && copy->count == entries;
+            copy->release();
+            if (!read) why = "cannot read " + path;
+            return read;
+        },
+        [copy] { copy->release(); },
+        [path, copy] { DoNotOptimize(read_copy_and_table(path.c_str(), *copy)); }});
 }
 
 // ---------------------------------------------------------------------------
@@ -375,16 +440,75 @@ struct KeySet {
     std::vector<int> expected;  // -2: any number but -1
 };
 
-using KeyMap = std::unordered_map<std::string_view, int>;
+// The help rules over structures built for them from the help key table: the
+// keys sorted for the exact and the ".." lookups, and per stem (the part
+// before the first ".") the number a stem match falls back to. Two or three
+// binary searches instead of a scan of the table.
+class HelpIndex {
+public:
+    HelpIndex() {
+        for (const HelpKeyEntry* e = help_keys; e->context_number > 0; ++e) {
+            const std::string key = e->key;
+            keys_.emplace_back(key, e->context_number);
+            const std::string stem = key.substr(0, key.find('.'));
+            auto found = std::find_if(stems_.begin(), stems_.end(),
+                                      [&](const Stem& s) { return s.stem == stem; });
+            if (found == stems_.end()) {
+                stems_.push_back({stem, e->context_number, -1});
+                found = stems_.end() - 1;
+            }
+            if (key.find('.') != std::string::npos) found->last_dotted = e->context_number;
+        }
+        std::sort(keys_.begin(), keys_.end());
+        std::sort(stems_.begin(), stems_.end(),
+                  [](const Stem& a, const Stem& b) { return a.stem < b.stem; });
+    }
 
-int key_lookup(const KeyMap& map, const char* key) {
-    const auto found = map.find(std::string_view(key));
-    return found == map.end() ? -1 : found->second;
-}
+    int lookup(const char* key) const {
+        if (key == nullptr) return -1;
+        std::size_t length = 0;
+        while (length <= max_help_key_length && key[length] != '\0') ++length;
+        if (length > max_help_key_length) return -1;
+        const std::string_view text(key, length);
+        if (const int exact = find_key(text); exact != -1) return exact;
+        const std::string_view stem = text.substr(0, text.find('.'));
+        if (const auto a = stem.find('a'); a != std::string_view::npos) {
+            char rewritten[max_help_key_length + 2];
+            std::memcpy(rewritten, stem.data(), a);
+            rewritten[a] = '.';
+            rewritten[a + 1] = '.';
+            if (const int number = find_key({rewritten, a + 2}); number != -1) return number;
+        }
+        const auto found = std::lower_bound(
+            stems_.begin(), stems_.end(), stem,
+            [](const Stem& s, std::string_view wanted) { return s.stem < wanted; });
+        if (found == stems_.end() || found->stem != stem) return -1;
+        const bool dotted = text.find('.') != std::string_view::npos;
+        return dotted && found->last_dotted != -1 ? found->last_dotted : found->first;
+    }
+
+private:
+    struct Stem {
+        std::string stem;
+        int first;        // the first key of the stem: a key without "." takes it
+        int last_dotted;  // the last key with ".": a key with "." takes it
+    };
+
+    int find_key(std::string_view key) const {
+        const auto found =
+            std::lower_bound(keys_.begin(), keys_.end(), key,
+                             [](const std::pair<std::string, int>& k, std::string_view wanted) {
+                                 return k.first < wanted;
+                             });
+        return found != keys_.end() && found->first == key ? found->second : -1;
+    }
+
+    std::vector<std::pair<std::string, int>> keys_;
+    std::vector<Stem> stems_;
+};
 
 void add_help_cases(std::vector<Case>& cases, const std::string& what,
-                    const std::shared_ptr<KeySet>& set, const std::shared_ptr<KeyMap>& map,
-                    const std::shared_ptr<std::vector<std::string>>& map_keys) {
+                    const std::shared_ptr<KeySet>& set, const std::shared_ptr<HelpIndex>& index) {
     for (const std::string& key : set->keys) set->texts.push_back(key.c_str());
     const auto calls = static_cast<std::int64_t>(set->keys.size());
     const std::string module_name = "DLLGetContextHelp/" + what;
@@ -409,30 +533,25 @@ void add_help_cases(std::vector<Case>& cases, const std::string& what,
                              for (const char* key : set->texts)
                                  DoNotOptimize(DLLGetContextHelp(key));
                          }});
-    cases.push_back(Case{
-        "baseline/hashed_keys/" + what,
-        module_name,
-        calls,
-        0,
-        [set, map, map_keys](Case&, std::string& why) {
-            // Every key that has a number maps to the number the module gives it.
-            map->clear();
-            for (const std::string& key : *map_keys) {
-                const int number = DLLGetContextHelp(key.c_str());
-                if (number != -1) map->emplace(key, number);
-            }
-            for (std::size_t i = 0; i < set->keys.size(); ++i) {
-                if (key_lookup(*map, set->texts[i]) != DLLGetContextHelp(set->texts[i])) {
-                    why = "the key map does not answer \"" + set->keys[i] + "\" as the module does";
-                    return false;
-                }
-            }
-            return true;
-        },
-        {},
-        [set, map] {
-            for (const char* key : set->texts) DoNotOptimize(key_lookup(*map, key));
-        }});
+    cases.push_back(Case{"baseline/sorted_keys/" + what,
+                         module_name,
+                         calls,
+                         0,
+                         [set, index](Case&, std::string& why) {
+                             for (std::size_t i = 0; i < set->keys.size(); ++i) {
+                                 if (index->lookup(set->texts[i]) !=
+                                     DLLGetContextHelp(set->texts[i])) {
+                                     why = "the sorted keys do not answer \"" + set->keys[i] +
+                                           "\" as the module does";
+                                     return false;
+                                 }
+                             }
+                             return true;
+                         },
+                         {},
+                         [set, index] {
+                             for (const char* key : set->texts) DoNotOptimize(index->lookup(key));
+                         }});
 }
 
 // ---------------------------------------------------------------------------
@@ -948,13 +1067,11 @@ std::vector<Case> make_cases() {
     longest_miss->keys = {"111111111111111"};
     longest_miss->expected = {-1};
 
-    auto key_map = std::make_shared<KeyMap>();
-    auto map_keys = std::make_shared<std::vector<std::string>>(table_keys->keys);
-    map_keys->insert(map_keys->end(), catalogue_keys->keys.begin(), catalogue_keys->keys.end());
-    add_help_cases(cases, "table-keys", table_keys, key_map, map_keys);
-    add_help_cases(cases, "catalogue-title-keys", catalogue_keys, key_map, map_keys);
-    add_help_cases(cases, "misses", missing_keys, key_map, map_keys);
-    add_help_cases(cases, "longest-miss", longest_miss, key_map, map_keys);
+    const auto help_index = std::make_shared<HelpIndex>();
+    add_help_cases(cases, "table-keys", table_keys, help_index);
+    add_help_cases(cases, "catalogue-title-keys", catalogue_keys, help_index);
+    add_help_cases(cases, "misses", missing_keys, help_index);
+    add_help_cases(cases, "longest-miss", longest_miss, help_index);
 
     const std::string any_index = sized_files.front().second;
     for (int group = 0; group <= 4; ++group) add_search_cases(cases, group, any_index);

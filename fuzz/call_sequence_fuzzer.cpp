@@ -19,7 +19,6 @@
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
 #include "interface/module_state.h"
-#include "queries/help_keys.h"
 #include "reference_model.h"
 #include "zq_anm/course_module.h"
 
@@ -262,7 +261,7 @@ private:
     void context_help(const std::string& key) {
         const auto text = exact_text(key);
         const int got = DLLGetContextHelp(text.get());
-        const int expected = reference::help_context(help_keys, text.get());
+        const int expected = reference::help_context(text.get());
         ZQ_FUZZ_CHECK(got == expected, "DLLGetContextHelp gave " + std::to_string(got) +
                                            ", expected " + std::to_string(expected));
     }
@@ -308,7 +307,7 @@ private:
         };
 
         int expected_cursor = cursor_before;
-        std::optional<AnimStep> step;
+        std::optional<reference::Step> step;
         const char* expected_title = nullptr;
         if (kind == KIND_TOPIC_PAGE || kind == KIND_EXAMPLE_PAGE) {
             const PageEntry* table = kind == KIND_TOPIC_PAGE ? topic_pages : example_pages;
@@ -318,7 +317,7 @@ private:
             const std::int64_t page = std::int64_t{index} + cursor_before;
             if (index >= 0 && index < count && cursor_before >= 0 && page < count &&
                 topic_of(table[page].title) == topic_of(table[index].title)) {
-                step = AnimStep{table[page].file, 0, 0, 0};
+                step = reference::Step{table[page].file, 0, 0, 0};
                 expected_title = table[page].title;
                 expected_cursor = cursor_before + 1;
             }
@@ -340,30 +339,20 @@ private:
                           call() + " answered 0 but wrote a file or left a number");
             return false;
         }
-        ZQ_FUZZ_CHECK(file == step->file && x == step->x && y == step->y && delay == step->delay,
+        ZQ_FUZZ_CHECK(file != untouched_file && file != nullptr && step->file == file &&
+                          x == step->x && y == step->y && delay == step->delay,
                       call() + " delivered the wrong step");
         return true;
     }
 
     // The step a valid animation call delivers, moving the modelled cursor
-    // and loop counter; nothing for a call that answers 0.
-    std::optional<AnimStep> step_animation(int index, int& cursor) {
+    // and loop counter; nothing for a call that answers 0. The sequences come
+    // from the committed catalogue listing, not from the module's tables.
+    std::optional<reference::Step> step_animation(int index, int& cursor) {
         if (!loaded_ || index < 0 || index >= animation_count) return std::nullopt;
-        const auto steps = course_animations[index].steps;
-        // Cursors that no run produces are refused.
-        if (cursor < 0 || static_cast<std::size_t>(cursor) >= steps.size()) return std::nullopt;
-        if (cursor == 0) loop_counter_ = -1;
-        const AnimStep& at = steps[static_cast<std::size_t>(cursor)];
-        if (std::strcmp(at.file, "END") == 0) return std::nullopt;
-        int next = cursor;
-        if (at.x < 0) {
-            if (loop_counter_ < 0) loop_counter_ = at.delay;
-            next = at.y;
-            cursor = next;
-            if (--loop_counter_ < 0) return std::nullopt;
-        }
-        cursor = next + 1;
-        return steps[static_cast<std::size_t>(next)];
+        return reference::step_animation(
+            reference::animation_sequences()[static_cast<std::size_t>(index)], cursor,
+            loop_counter_);
     }
 
     // One DLLGetNextTPC call against the model; true when it delivered.

@@ -12,7 +12,6 @@
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
 #include "interface/module_state.h"
-#include "queries/help_keys.h"
 #include "reference_model.h"
 #include "zq_anm/course_module.h"
 
@@ -92,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const int help = DLLGetContextHelp(text.get());
     check_unchanged(text.get(), input, "DLLGetContextHelp");
-    const int expected_help = reference::help_context(help_keys, as_text);
+    const int expected_help = reference::help_context(as_text);
     ZQ_FUZZ_CHECK(help == expected_help, "DLLGetContextHelp(\"" + as_text + "\") gave " +
                                              std::to_string(help) + ", expected " +
                                              std::to_string(expected_help));

@@ -8,7 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,21 +161,47 @@ private:
 };
 
 // The name a frame query is looked up under; nothing when it is too long to
-// be looked up at all (more than 63 characters).
-inline std::optional<std::string> rewrite(std::string name) {
+// be looked up at all (more than 63 characters). Written as text patterns
+// rather than the module's position tests: the one renamed frame; else,
+// behind one character and a backslash, an "E" in fifth place turns into "D";
+// else a "C" in third place turns into "K" and swallows the character after
+// it. rewrite_cases below holds the known answers it must give.
+inline std::optional<std::string> rewrite(const std::string& name) {
     if (name.size() > static_cast<std::size_t>(frameindex::max_frame_name_length))
         return std::nullopt;
     if (name == "P\\BREAK.CMP") return std::string("P\\PAUSE.CMP");
-    if (name.size() >= 2 && name[1] == '\\') {
-        if (name.size() >= 5 && name[4] == 'E') {
-            name[4] = 'D';
-        } else if (name.size() >= 3 && name[2] == 'C') {
-            name[2] = 'K';
-            if (name.size() >= 4) name.erase(3, 1);
-        }
-    }
-    return name;
+    constexpr auto first_only = std::regex_constants::format_first_only;
+    static const std::regex fifth_e(R"(^([\s\S]\\[\s\S]{2})E)");
+    static const std::regex third_c(R"(^([\s\S]\\)C[\s\S]?)");
+    if (std::regex_search(name, fifth_e))
+        return std::regex_replace(name, fifth_e, "$1D", first_only);
+    return std::regex_replace(name, third_c, "$1K", first_only);
 }
+
+// Queries and the names they are looked up under, written out by hand: the
+// cases the rewriting must get right, for the model and for the module.
+struct RewriteCase {
+    const char* query;
+    const char* looked_up;
+};
+inline constexpr RewriteCase rewrite_cases[] = {
+    {"P\\BREAK.CMP", "P\\PAUSE.CMP"},    // the one renamed frame, exactly
+    {"P\\BREAK.CMPX", "P\\BRDAK.CMPX"},  // not exactly it: the fifth "E" rule
+    {"p\\break.cmp", "p\\break.cmp"},    // case matters
+    {"M\\CHAP07.AVI", "M\\KAP07.AVI"},   // third "C": "K", fourth dropped
+    {"M\\XYE1.CMP", "M\\XYD1.CMP"},      // fifth "E": "D"
+    {"M\\XYe1.CMP", "M\\XYe1.CMP"},      // only an upper-case "E"
+    {"M\\CHEX", "M\\CHDX"},              // the fifth-character rule wins
+    {"M\\KEEP", "M\\KEDP"},
+    {"M\\C", "M\\K"},  // no fourth character to drop
+    {"M\\CH", "M\\K"},
+    {"M\\CE", "M\\K"},             // "E" fourth, not fifth
+    {"\xE9\\C\xE9X", "\xE9\\KX"},  // any byte before the backslash
+    {"MX\\CHAP", "MX\\CHAP"},      // backslash not second
+    {"M\\", "M\\"},
+    {"M", "M"},
+    {"", ""},
+};
 
 // What DLLOpenFrame must answer for `query` (its text up to the first zero).
 inline std::int32_t open_frame(const NameTable* table, const std::string& query) {
@@ -213,34 +244,167 @@ inline bool found_by_some_query(const NameTable& table, const std::string& store
     return false;
 }
 
+// The committed catalogue listing (tests/golden/catalogue.txt): the module's
+// answers as reviewed. The model takes the help key rows and the animation
+// sequences from it rather than from the module's tables, so a changed table
+// row disagrees with the model.
+inline const std::vector<std::string>& listing_lines() {
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> out;
+        std::ifstream in(ZQ_GOLDEN_LISTING, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            out.push_back(line);
+        }
+        if (out.empty()) {
+            std::fprintf(stderr, "%s: cannot be read\n", ZQ_GOLDEN_LISTING);
+            std::abort();
+        }
+        return out;
+    }();
+    return lines;
+}
+
+// A quoted text of the listing from `at` on ("\xHH", "\\" and "\"" escaped);
+// `at` moves past the closing quote.
+inline std::string unquote(const std::string& line, std::size_t& at) {
+    std::string out;
+    for (++at; at < line.size() && line[at] != '"'; ++at) {
+        if (line[at] != '\\') {
+            out += line[at];
+        } else if (line[at + 1] == 'x') {
+            out += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
+            at += 3;
+        } else {
+            out += line[++at];
+        }
+    }
+    ++at;
+    return out;
+}
+
+struct HelpRow {
+    std::string key;
+    int number;
+};
+
+// The help key table's rows, in table order: the listing's 'help "KEY" N'
+// lines.
+inline const std::vector<HelpRow>& help_rows() {
+    static const std::vector<HelpRow> rows = [] {
+        std::vector<HelpRow> out;
+        for (const std::string& line : listing_lines()) {
+            if (line.rfind("help \"", 0) != 0) continue;
+            std::size_t at = 5;
+            std::string key = unquote(line, at);
+            out.push_back({std::move(key), std::stoi(line.substr(at))});
+        }
+        return out;
+    }();
+    return rows;
+}
+
 // The help context number for `key` (its text up to the first zero), with
-// the rules read straight from their description: exact match; stems equal
-// (both with "." replace the candidate, one-sided only fills an empty one);
-// else the stem's first "a" turned into ".." compared with the whole key.
-inline int help_context(const HelpKeyEntry* table, const std::string& key) {
+// the rules read straight from their description over help_rows(): exact
+// match; stems equal (both with "." replace the candidate, one-sided only
+// fills an empty one); else the stem's first "a" turned into ".." compared
+// with the whole key.
+inline int help_context(const std::string& key) {
     if (key.size() > static_cast<std::size_t>(max_help_key_length)) return -1;
-    std::int16_t candidate = -1;
+    int candidate = -1;
     const char first = key.empty() ? '\0' : key[0];
-    for (const HelpKeyEntry* entry = table; entry->context_number > 0; ++entry) {
-        const std::string table_key = entry->key;
+    for (const HelpRow& row : help_rows()) {
+        const std::string& table_key = row.key;
         if ((table_key.empty() ? '\0' : table_key[0]) != first) continue;
-        if (key == table_key) return entry->context_number;
+        if (key == table_key) return row.number;
         const auto key_dot = key.find('.');
         const auto table_dot = table_key.find('.');
         const std::string key_stem = key.substr(0, key_dot);
         const std::string table_stem = table_key.substr(0, table_dot);
         if (key_stem == table_stem) {
             const bool both = key_dot != std::string::npos && table_dot != std::string::npos;
-            if (both || candidate < 0) candidate = entry->context_number;
+            if (both || candidate < 0) candidate = row.number;
             continue;
         }
         std::string rewritten = key_stem;
         if (const auto letter = rewritten.find('a'); letter != std::string::npos) {
             rewritten = rewritten.substr(0, letter) + "..";
         }
-        if (rewritten == table_key) return entry->context_number;
+        if (rewritten == table_key) return row.number;
     }
     return candidate;
+}
+
+struct Step {
+    std::string file;
+    int x;
+    int y;
+    int delay;
+};
+
+// Each animation's sequence (background, image steps, loop step, end step),
+// worked back from the listing's run from cursor 0: a delivery that leaves the
+// cursor at c was step c - 1; the cursor the ending call leaves is the jump
+// target; the arrivals at the loop step, less one, are its repeat count.
+inline const std::vector<std::vector<Step>>& animation_sequences() {
+    static const std::vector<std::vector<Step>> sequences = [] {
+        std::vector<std::vector<Step>> out;
+        std::vector<std::vector<int>> cursor_counts;  // deliveries leaving each cursor
+        for (const std::string& line : listing_lines()) {
+            if (line.rfind("anm ", 0) != 0) continue;
+            std::istringstream words(line.substr(4));
+            std::size_t index = 0;
+            std::string word;
+            words >> index >> word;
+            if (out.size() <= index) {
+                out.resize(index + 1);
+                cursor_counts.resize(index + 1);
+            }
+            std::vector<Step>& steps = out[index];
+            std::vector<int>& counts = cursor_counts[index];
+            if (word == "end,") {
+                int jump_target = 0;
+                words >> word >> jump_target;
+                // Every delivery of the last image step leads to the loop step.
+                const int arrivals = steps.size() < counts.size() ? counts[steps.size()] : 0;
+                steps.push_back({"", -1, jump_target, arrivals - 1});
+                steps.push_back({"END", 0, 0, 0});
+                continue;
+            }
+            std::size_t cursor = 0;
+            words >> word >> word >> cursor;  // N "cursor" C:
+            if (counts.size() <= cursor) counts.resize(cursor + 1, 0);
+            ++counts[cursor];
+            std::size_t at = line.find('"');
+            Step step{unquote(line, at), 0, 0, 0};
+            std::istringstream numbers(line.substr(at));
+            numbers >> step.x >> step.y >> step.delay;
+            // The first pass meets each step in order; later passes repeat them.
+            if (cursor == steps.size() + 1) steps.push_back(step);
+        }
+        return out;
+    }();
+    return sequences;
+}
+
+// One animation call on `steps` with a valid index: the step it delivers,
+// moving the cursor and the loop counter, or nothing when it answers 0.
+inline std::optional<Step> step_animation(const std::vector<Step>& steps, int& cursor,
+                                          int& loop_counter) {
+    // Cursors that no run produces are refused.
+    if (cursor < 0 || static_cast<std::size_t>(cursor) >= steps.size()) return std::nullopt;
+    if (cursor == 0) loop_counter = -1;
+    const Step& at = steps[static_cast<std::size_t>(cursor)];
+    if (at.file == "END") return std::nullopt;
+    int next = cursor;
+    if (at.x < 0) {
+        if (loop_counter < 0) loop_counter = at.delay;
+        next = at.y;
+        cursor = next;
+        if (--loop_counter < 0) return std::nullopt;
+    }
+    cursor = next + 1;
+    return steps[static_cast<std::size_t>(next)];
 }
 
 }  // namespace zq::fuzz::reference

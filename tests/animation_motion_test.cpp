@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/animation_table.h"
-#include "test_support.h"
+#include "module_exports.h"
 
 namespace zq::test {
 namespace {
@@ -29,7 +29,7 @@ std::vector<Shown> first_pass(int position) {
     const char* file = nullptr;
     int x = 0, y = 0, delay = 0;
     int previous = 0;
-    while (DLLGetANM(1, position, &cursor, &title, &file, &x, &y, &delay) == 1) {
+    while (api().get_anm(1, position, &cursor, &title, &file, &x, &y, &delay) == 1) {
         if (cursor <= previous) break;
         if (previous > 0) shown.push_back({file, x, y, delay});
         previous = cursor;
@@ -37,10 +37,10 @@ std::vector<Shown> first_pass(int position) {
     return shown;
 }
 
-class AnimationMotion : public FreshModule {
+class AnimationMotion : public ExportsTest {
 protected:
     void SetUp() override {
-        FreshModule::SetUp();
+        ExportsTest::SetUp();
         init_module();
         for (int position = 0; position < animation_count; ++position)
             passes.push_back(first_pass(position));

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/page_tables.h"
-#include "queries/help_keys.h"
-#include "test_support.h"
+#include "module_exports.h"
 
 namespace zq::test {
 namespace {
 
-TEST(ContextHelp, AnswersTitleKeysByTheLookupRules) {
+using ContextHelp = ExportsTest;
+
+TEST_F(ContextHelp, AnswersTitleKeysByTheLookupRules) {
     struct Case {
         const char* key;
         int expected;
@@ -44,63 +44,48 @@ TEST(ContextHelp, AnswersTitleKeysByTheLookupRules) {
         {"5A", -1},  // only a lower-case "a" is rewritten
         {"", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(DLLGetContextHelp(c.key), c.expected) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(api().get_context_help(c.key), c.expected) << c.key;
 }
 
-TEST(ContextHelp, OverlongAndNullKeysAnswerMinusOne) {
-    EXPECT_EQ(DLLGetContextHelp(nullptr), -1);
+TEST_F(ContextHelp, OverlongAndNullKeysAnswerMinusOne) {
+    EXPECT_EQ(api().get_context_help(nullptr), -1);
 
     // Fifteen characters still fit, through every rule; the last one's "a"
     // turned into ".." makes the rewritten key sixteen long.
-    EXPECT_EQ(DLLGetContextHelp("101.30000000000"), 687);
-    EXPECT_EQ(DLLGetContextHelp("5a.345678901234"), 529);
-    EXPECT_EQ(DLLGetContextHelp("11111111111111a"), -1);
+    EXPECT_EQ(api().get_context_help("101.30000000000"), 687);
+    EXPECT_EQ(api().get_context_help("5a.345678901234"), 529);
+    EXPECT_EQ(api().get_context_help("11111111111111a"), -1);
 
     // One character more and the key is refused, though its stem would match.
-    EXPECT_EQ(DLLGetContextHelp("101.3aaaaaaaaaaa"), -1);
-    EXPECT_EQ(DLLGetContextHelp(("4.1" + std::string(200, '1')).c_str()), -1);
+    EXPECT_EQ(api().get_context_help("101.3aaaaaaaaaaa"), -1);
+    EXPECT_EQ(api().get_context_help(("4.1" + std::string(200, '1')).c_str()), -1);
 
     // Sixteen key bytes and no terminator: under the address sanitizer a read
     // past the sixteenth byte fails the test.
     const auto unterminated = std::make_unique<char[]>(16);
     std::memcpy(unterminated.get(), "101.3aaaaaaaaaaa", 16);
-    EXPECT_EQ(DLLGetContextHelp(unterminated.get()), -1);
+    EXPECT_EQ(api().get_context_help(unterminated.get()), -1);
 }
 
-TEST(ContextHelp, LeavesTheCallersTextAlone) {
+TEST_F(ContextHelp, LeavesTheCallersTextAlone) {
     for (const char* key : {"5a.1", "5.3a", "101.3a", "29a", "4.9"}) {
         std::array<char, 16> buffer{};
         std::strcpy(buffer.data(), key);
         const auto before = buffer;
-        EXPECT_NE(DLLGetContextHelp(buffer.data()), -1) << key;
+        EXPECT_NE(api().get_context_help(buffer.data()), -1) << key;
         EXPECT_EQ(buffer, before) << key;
     }
 }
 
-TEST(ContextHelp, ScanEndsAtTheFirstNumberNotAboveZero) {
-    const HelpKeyEntry closing_only[] = {{"", 0}};
-    for (const char* key : {"", "4.1", "1", "5a"}) {
-        EXPECT_EQ(find_help_context(closing_only, key), -1) << key;
-    }
-
-    const HelpKeyEntry cut_short[] = {{"7", 10}, {"8", -2}, {"9", 30}, {"", 0}};
-    EXPECT_EQ(find_help_context(cut_short, "7"), 10);
-    EXPECT_EQ(find_help_context(cut_short, "7.2"), 10);
-    EXPECT_EQ(find_help_context(cut_short, "8"), -1);
-    EXPECT_EQ(find_help_context(cut_short, "9"), -1);
-}
-
-class ContextHelpModule : public FreshModule {};
-
-TEST_F(ContextHelpModule, AnswersAlikeBeforeAndAfterInitialisation) {
+TEST_F(ContextHelp, AnswersAlikeBeforeAndAfterInitialisation) {
     const char* const keys[] = {"4.1", "5a", "101.3a", "120"};
     const int expected[] = {526, 529, 687, -1};
     for (std::size_t i = 0; i < std::size(keys); ++i) {
-        EXPECT_EQ(DLLGetContextHelp(keys[i]), expected[i]) << keys[i];
+        EXPECT_EQ(api().get_context_help(keys[i]), expected[i]) << keys[i];
     }
     init_module();
     for (std::size_t i = 0; i < std::size(keys); ++i) {
-        EXPECT_EQ(DLLGetContextHelp(keys[i]), expected[i]) << keys[i];
+        EXPECT_EQ(api().get_context_help(keys[i]), expected[i]) << keys[i];
     }
 }
 
@@ -114,30 +99,41 @@ std::string title_key(const char* title) {
 
 void expect_help_for(const char* title, const char* where) {
     const std::string key = title_key(title);
-    EXPECT_NE(DLLGetContextHelp(key.c_str()), -1) << where << " [" << key << "]";
+    EXPECT_NE(api().get_context_help(key.c_str()), -1) << where << " [" << key << "]";
 }
 
-TEST_F(ContextHelpModule, EveryTitleKeyOfTheCatalogueHasHelp) {
-    for (int index = 0; index < topic_page_count; ++index) {
+TEST_F(ContextHelp, EveryTitleKeyOfTheCatalogueHasHelp) {
+    for (int index = 0; index < 149; ++index) {
         const char* title = nullptr;
         const char* file = nullptr;
-        ASSERT_EQ(DLLGetTitle(KIND_TOPIC_PAGE, index, &title, &file), 1) << index;
+        ASSERT_EQ(api().get_title(KIND_TOPIC_PAGE, index, &title, &file), 1) << index;
         expect_help_for(title, "topic page");
     }
-    for (int index = 0; index < example_page_count; ++index) {
+    for (int index = 0; index < 47; ++index) {
         const char* title = nullptr;
         const char* file = nullptr;
-        ASSERT_EQ(DLLGetTitle(KIND_EXAMPLE_PAGE, index, &title, &file), 1) << index;
+        ASSERT_EQ(api().get_title(KIND_EXAMPLE_PAGE, index, &title, &file), 1) << index;
         expect_help_for(title, "example page");
     }
-    for (const PageEntry& video : chapter_videos) expect_help_for(video.title, "chapter video");
+    // Chapter videos have no DLLGetTitle kind: group 4 lists them all.
+    int videos = 0;
+    for (int flag = 0;; flag = 1) {
+        const char* title = nullptr;
+        const char* file = nullptr;
+        int kind = 0;
+        int index = 0;
+        if (api().get_next_tpc(4, flag, &title, &file, &kind, &index) != 1) break;
+        ++videos;
+        expect_help_for(title, "chapter video");
+    }
+    EXPECT_EQ(videos, 15);
 
     // Animation 0 is the course's title animation and carries no key.
     init_module();
-    for (int position = 1; position < animation_count; ++position) {
+    for (int position = 1; position < 65; ++position) {
         const char* title = nullptr;
         const char* file = nullptr;
-        ASSERT_EQ(DLLGetTitle(KIND_ANIMATION, position, &title, &file), 1) << position;
+        ASSERT_EQ(api().get_title(KIND_ANIMATION, position, &title, &file), 1) << position;
         expect_help_for(title, "animation");
     }
 }

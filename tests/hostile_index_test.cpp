@@ -4,13 +4,11 @@
 // promises, a refused one must leave nothing behind, and the module must
 // still take a good file afterwards.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "frameindex/index_format.h"
-#include "frameindex/name_table.h"
-#include "test_support.h"
+#include "module_exports.h"
 
 namespace zq::test {
 namespace {
@@ -55,7 +53,7 @@ std::string hex_escaped(const std::string& name) {
     return out.size() > 40 ? out.substr(0, 40) + "... (" + std::to_string(name.size()) + ")" : out;
 }
 
-class HostileIndex : public FreshModule {
+class HostileIndex : public ExportsTest {
 protected:
     static constexpr int good_value = 4242;
 
@@ -64,27 +62,23 @@ protected:
     // file loads right after it without any reset.
     static void expect(const HostileFile& file) {
         SCOPED_TRACE(file.what);
-        reset_module_state();
-        const int result = DLLInitANM(write_file("hostile.idx", file.bytes).c_str());
+        fresh_module();
+        const int result = api().init_anm(write_file("hostile.idx", file.bytes).c_str());
         if (file.loads) {
             ASSERT_EQ(result, 1);
-            EXPECT_NE(module_state.frame_index.slots, nullptr);
-            EXPECT_NE(module_state.animation_sequences[0], nullptr);
+            EXPECT_TRUE(animations_installed());
             for (const Lookup& l : file.lookups) {
-                EXPECT_EQ(DLLOpenFrame(l.name.c_str()), l.value) << hex_escaped(l.name);
+                EXPECT_EQ(api().open_frame(l.name.c_str()), l.value) << hex_escaped(l.name);
             }
             return;
         }
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(module_state.frame_index.slots, nullptr);
-        EXPECT_EQ(module_state.frame_index.names, nullptr);
-        EXPECT_EQ(module_state.frame_index.values, nullptr);
-        EXPECT_EQ(module_state.frame_index.entry_count, 0);
-        EXPECT_EQ(module_state.animation_sequences[0], nullptr);
-        EXPECT_EQ(DLLOpenFrame("GOOD"), -1);
+        EXPECT_FALSE(animations_installed());
+        for (const Lookup& l : file.lookups) EXPECT_EQ(api().open_frame(l.name.c_str()), -1);
+        EXPECT_EQ(api().open_frame("GOOD"), -1);
         const auto good = write_index({{"GOOD", good_value}}, "good.idx");
-        ASSERT_EQ(DLLInitANM(good.c_str()), 1);
-        EXPECT_EQ(DLLOpenFrame("GOOD"), good_value);
+        ASSERT_EQ(api().init_anm(good.c_str()), 1);
+        EXPECT_EQ(api().open_frame("GOOD"), good_value);
     }
 };
 
@@ -146,14 +140,17 @@ TEST_F(HostileIndex, EntryCountsAtAndPastTheLimits) {
     };
     const HostileFile files[] = {
         {"count -32768, entries after it", counted(-32768, entries_of(2)), true, {{"F0", -1}}},
+        {"count -1, entries after it", counted(-1, entries_of(2)), true, {{"F0", -1}}},
         {"count 0, entries after it", counted(0, entries_of(2)), true, {{"F0", -1}}},
+        {"count 0 alone", counted(0, {}), true, {{"F0", -1}}},
         {"count 1024, all present",
          frameindex::encode_index(entries_of(1024)),
          true,
          {{"F0", 0}, {"F1023", 3069}, {"F1024", -1}}},
         {"count 1024, one entry present", counted(1024, entries_of(1)), false, {}},
-        {"count 1025, all present", counted(1025, entries_of(1025)), false, {}},
-        {"count 32767, two entries present", counted(32767, entries_of(2)), false, {}},
+        {"count 1025, all present", counted(1025, entries_of(1025)), false, {{"F0", -1}}},
+        {"count 32767, two entries present", counted(32767, entries_of(2)), false, {{"F0", -1}}},
+        {"count 32767 alone", counted(32767, {}), false, {}},
     };
     for (const HostileFile& file : files) expect(file);
 }
@@ -177,10 +174,11 @@ TEST_F(HostileIndex, TheLargestFileThatLoadsIsReadToItsLastByte) {
         expect({std::to_string(bytes.size()) + " bytes",
                 bytes,
                 true,
-                {{entries.front().name, entries.front().frame_value}}});
-        ASSERT_EQ(module_state.frame_index.entry_count, 1024);
-        EXPECT_EQ(module_state.frame_index.names[1023], entries.back().name);
-        EXPECT_EQ(module_state.frame_index.values[1023], entries.back().frame_value);
+                // Entry 1008 is the last one the name table has room for
+                // (the 15 after it find no free slot).
+                {{entries.front().name, entries.front().frame_value},
+                 {entries[1008].name, 1008 - 512},
+                 {entries.back().name, -1}}});
     }
     expect({"one byte short", Bytes(largest.begin(), largest.end() - 1), false, {}});
 }
@@ -198,10 +196,7 @@ TEST_F(HostileIndex, NamesOfOneRepeatedByteAllCollideAndEachIsFound) {
         }
     }
     std::vector<Lookup> lookups;
-    for (const IndexEntry& e : entries) {
-        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 0) << hex_escaped(e.name);
-        lookups.push_back({e.name, e.frame_value});
-    }
+    for (const IndexEntry& e : entries) lookups.push_back({e.name, e.frame_value});
     lookups.push_back({std::string(12, 'A'), -1});  // same slot, not in the file
 
     // The scramble key repeated is stored as zero bytes: such names load as
@@ -219,39 +214,50 @@ TEST_F(HostileIndex, NamesOfOneRepeatedByteAllCollideAndEachIsFound) {
     expect({"repeated scramble key", key_names, true, {{"", 1}}});
 }
 
-TEST_F(HostileIndex, AThousandAndTwentyFourNamesOfOneHashFillWhatTheWalkReaches) {
-    // Every name starts at slot 1023, whose walk reaches only part of the
-    // table before it repeats slot 0. Insertion fills those slots in file
-    // order; every later name is kept out and cannot be found, and a walk
-    // for a missing name stops at the probe bound.
-    std::vector<IndexEntry> entries;
-    for (int first = 0x21; entries.size() < 1024; ++first) {
-        for (int second = 0x21; second < 0x7F && entries.size() < 1024; ++second) {
+// 1024 names that all start their probe walk in one slot. The walk reaches
+// exactly 525 distinct slots from slot 0 and from slot 1023 within its probe
+// bound, and then repeats slot 0: insertion fills those 525 in file order, every
+// later name is kept out and cannot be found, and a lookup of a missing name
+// with the same start stops at the probe bound.
+TEST_F(HostileIndex, AThousandAndTwentyFourNamesOfOneStartSlotFillWhatTheWalkReaches) {
+    constexpr std::size_t reach = 525;
+    struct Case {
+        const char* what;
+        std::vector<IndexEntry> entries;
+        std::string missing;
+    };
+    std::vector<IndexEntry> slot_0;
+    for (int i = 0; i < 1024; ++i) {
+        // A word written twice XORs itself away.
+        const std::string word = {static_cast<char>(0x21 + i % 94),
+                                  static_cast<char>(0x21 + i / 94)};
+        slot_0.push_back({word + word, i});
+    }
+    std::vector<IndexEntry> slot_1023;
+    for (int first = 0x21; slot_1023.size() < 1024; ++first) {
+        for (int second = 0x21; second < 0x7F && slot_1023.size() < 1024; ++second) {
             // XORing the name's two words leaves the low ten bits all set.
             const int third = first ^ 0xFF;
             const int fourth = second ^ 0x03;
             if (third == frameindex::scramble_key || fourth == frameindex::scramble_key) continue;
             const std::string name = {static_cast<char>(first), static_cast<char>(second),
                                       static_cast<char>(third), static_cast<char>(fourth)};
-            entries.push_back({name, static_cast<int>(entries.size())});
+            slot_1023.push_back({name, static_cast<int>(slot_1023.size())});
         }
     }
-    std::set<int> reached;
-    for (int slot = 1023, k = 1; k <= frameindex::max_probes; ++k) {
-        reached.insert(slot);
-        slot = slot + k >= frameindex::slot_count ? 0 : slot + k;
+    const Case cases[] = {
+        {"1024 names starting at slot 0", slot_0, "AAAA"},
+        {"1024 names starting at slot 1023", slot_1023, "\xFF\x03"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Lookup> lookups;
+        for (const IndexEntry& e : c.entries) {
+            const bool placed = static_cast<std::size_t>(e.frame_value) < reach;
+            lookups.push_back({e.name, placed ? e.frame_value : -1});
+        }
+        lookups.push_back({c.missing, -1});
+        expect({c.what, frameindex::encode_index(c.entries), true, lookups});
     }
-    ASSERT_GE(reached.size(), 458u);
-    ASSERT_LE(reached.size(), 555u);
-
-    std::vector<Lookup> lookups;
-    for (const IndexEntry& e : entries) {
-        ASSERT_EQ(frameindex::name_hash(e.name.c_str()), 1023) << hex_escaped(e.name);
-        const bool placed = static_cast<std::size_t>(e.frame_value) < reached.size();
-        lookups.push_back({e.name, placed ? e.frame_value : -1});
-    }
-    lookups.push_back({"\xFF\x03", -1});  // starts at 1023 too, not in the file
-    expect({"1024 names starting at slot 1023", frameindex::encode_index(entries), true, lookups});
 }
 
 TEST_F(HostileIndex, QueriesOverSixtyThreeCharactersAreNotFound) {
@@ -266,6 +272,7 @@ TEST_F(HostileIndex, QueriesOverSixtyThreeCharactersAreNotFound) {
          {std::string(64, 'Q'), -1},
          {std::string(100000, 'Q'), -1}}};
     expect(file);
+    EXPECT_EQ(api().open_frame(nullptr), -1);
 }
 
 }  // namespace

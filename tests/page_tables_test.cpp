@@ -78,10 +78,6 @@ TEST(PageTables, QuotedEntriesAreExact) {
     EXPECT_GT(std::strlen(chapter_videos[0].title), 4u);
 }
 
-TEST(PageTables, LathePageIsOneStoredTextForBothEntries) {
-    EXPECT_EQ(topic_pages[0].file, example_pages[32].file);
-}
-
 TEST(PageTables, TopicPagesHaveTheCourseTopicsAndPageCounts) {
     const auto topics = topics_by_number(topic_pages, topic_page_count);
 

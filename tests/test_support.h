@@ -1,5 +1,5 @@
-// Helpers shared by the behaviour tests: a fresh module per test and index
-// files in a temporary folder.
+// Helpers shared by the tests: index files and other scratch files in a
+// folder of the test's own.
 #ifndef ZQ_ANM_TESTS_TEST_SUPPORT_H
 #define ZQ_ANM_TESTS_TEST_SUPPORT_H
 
@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "frameindex/index_writer.h"
-#include "interface/module_state.h"
-#include "zq_anm/course_module.h"
 
 namespace zq::test {
 
@@ -44,19 +42,6 @@ inline std::string write_index(const std::vector<frameindex::IndexEntry>& entrie
                                const std::string& file_name = "frames.idx") {
     return write_file(file_name, frameindex::encode_index(entries));
 }
-
-// Every test starts from the module as it is right after loading.
-class FreshModule : public ::testing::Test {
-protected:
-    void SetUp() override { reset_module_state(); }
-    void TearDown() override { reset_module_state(); }
-
-    // Initialises the module with an index holding one entry.
-    static void init_module() {
-        const auto path = write_index({{"M\\KAP01.AVI", 1}}, "init.idx");
-        ASSERT_EQ(DLLInitANM(path.c_str()), 1);
-    }
-};
 
 }  // namespace zq::test
 

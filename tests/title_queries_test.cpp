@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/animation_table.h"
-#include "catalogue/page_tables.h"
-#include "test_support.h"
+#include "module_exports.h"
 
 namespace zq::test {
 namespace {
@@ -24,7 +22,7 @@ struct Outputs {
 };
 
 int step(int kind, int index, int& cursor, Outputs& out) {
-    return DLLGetANM(kind, index, &cursor, &out.title, &out.file, &out.x, &out.y, &out.delay);
+    return api().get_anm(kind, index, &cursor, &out.title, &out.file, &out.x, &out.y, &out.delay);
 }
 
 // Calls until the answer is 0 and returns what was delivered. Like the player,
@@ -52,7 +50,26 @@ void expect_cleared_and_file_kept(const Outputs& out) {
     EXPECT_EQ(out.file, untouched);
 }
 
-using TitleQueries = FreshModule;
+using TitleQueries = ExportsTest;
+
+// The title and file DLLGetTitle hands out for one entry.
+Outputs entry(int kind, int index) {
+    Outputs out;
+    EXPECT_EQ(api().get_title(kind, index, &out.title, &out.file), 1) << kind << "/" << index;
+    return out;
+}
+
+// The module's one loop counter is seen only through its effect. Animation 0
+// (repeat count 1) stepped ten times has jumped back once, leaving the counter
+// at 0: left alone, it ends after 7 more steps (steps 2 to 8); a counter reset
+// in between makes it load its repeat count again and deliver 15.
+constexpr int steps_left_in_second_pass = 7;
+void step_into_second_pass(int& cursor) {
+    Outputs out;
+    cursor = 0;
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(step(KIND_ANIMATION, 0, cursor, out), 1);
+    ASSERT_EQ(cursor, 2);
+}
 
 TEST_F(TitleQueries, GetTitleHandsOutTheStoredTitleAndFile) {
     init_module();
@@ -75,18 +92,14 @@ TEST_F(TitleQueries, GetTitleHandsOutTheStoredTitleAndFile) {
     for (const Case& c : cases) {
         const char* title = untouched;
         const char* file = untouched;
-        ASSERT_EQ(DLLGetTitle(c.kind, c.index, &title, &file), 1) << c.kind << "/" << c.index;
+        ASSERT_EQ(api().get_title(c.kind, c.index, &title, &file), 1) << c.kind << "/" << c.index;
         EXPECT_STREQ(title, c.title);
         EXPECT_STREQ(file, c.file);
     }
-    // Pointers into the tables, not copies.
-    const char* title = nullptr;
-    const char* file = nullptr;
-    ASSERT_EQ(DLLGetTitle(KIND_EXAMPLE_PAGE, 32, &title, &file), 1);
-    EXPECT_EQ(title, example_pages[32].title);
-    EXPECT_EQ(file, topic_pages[0].file);
-    ASSERT_EQ(DLLGetTitle(KIND_ANIMATION, 11, &title, &file), 1);
-    EXPECT_EQ(file, module_state.animation_sequences[12][0].file);  // shared background
+    // Pointers into the tables, not copies: one stored text per file name.
+    EXPECT_EQ(entry(KIND_EXAMPLE_PAGE, 32).file, entry(KIND_TOPIC_PAGE, 0).file);
+    EXPECT_EQ(entry(KIND_ANIMATION, 11).file, entry(KIND_ANIMATION, 12).file);
+    EXPECT_EQ(entry(KIND_EXAMPLE_PAGE, 32).title, entry(KIND_EXAMPLE_PAGE, 32).title);
 }
 
 TEST_F(TitleQueries, GetTitleRefusesOtherKindsAndIndexesOutsideTheTable) {
@@ -108,7 +121,7 @@ TEST_F(TitleQueries, GetTitleRefusesOtherKindsAndIndexesOutsideTheTable) {
     for (const auto& [kind, index] : cases) {
         const char* title = untouched;
         const char* file = untouched;
-        EXPECT_EQ(DLLGetTitle(kind, index, &title, &file), 0) << kind << "/" << index;
+        EXPECT_EQ(api().get_title(kind, index, &title, &file), 0) << kind << "/" << index;
         EXPECT_EQ(title, untouched);
         EXPECT_EQ(file, untouched);
     }
@@ -117,10 +130,10 @@ TEST_F(TitleQueries, GetTitleRefusesOtherKindsAndIndexesOutsideTheTable) {
 TEST_F(TitleQueries, PagesAnswerBeforeInitialisationAndAnimationsDoNot) {
     const char* title = untouched;
     const char* file = untouched;
-    EXPECT_EQ(DLLGetTitle(KIND_TOPIC_PAGE, 3, &title, &file), 1);
-    EXPECT_EQ(DLLGetTitle(KIND_EXAMPLE_PAGE, 3, &title, &file), 1);
+    EXPECT_EQ(api().get_title(KIND_TOPIC_PAGE, 3, &title, &file), 1);
+    EXPECT_EQ(api().get_title(KIND_EXAMPLE_PAGE, 3, &title, &file), 1);
     title = file = untouched;
-    EXPECT_EQ(DLLGetTitle(KIND_ANIMATION, 0, &title, &file), 0);
+    EXPECT_EQ(api().get_title(KIND_ANIMATION, 0, &title, &file), 0);
     EXPECT_EQ(title, untouched);
     EXPECT_EQ(file, untouched);
 
@@ -129,13 +142,13 @@ TEST_F(TitleQueries, PagesAnswerBeforeInitialisationAndAnimationsDoNot) {
     EXPECT_EQ(step(KIND_ANIMATION, 0, cursor, out), 0);
     expect_cleared_and_file_kept(out);
     EXPECT_EQ(cursor, 0);
-    EXPECT_EQ(module_state.loop_counter, -1);
 
     cursor = 0;
     EXPECT_EQ(run(KIND_TOPIC_PAGE, 3, cursor).size(), 3u);
 }
 
 TEST_F(TitleQueries, PageRunDeliversTheTopicFromTheStartingEntryOn) {
+    init_module();  // for the animation that shows the loop counter
     struct Case {
         int kind;
         int index;
@@ -153,16 +166,17 @@ TEST_F(TitleQueries, PageRunDeliversTheTopicFromTheStartingEntryOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.index));
-        const PageEntry* table = c.kind == KIND_TOPIC_PAGE ? topic_pages : example_pages;
-        module_state.loop_counter = 5;  // page runs must not touch it
+        int animation_cursor = 0;
+        step_into_second_pass(animation_cursor);  // page runs must not touch the counter
         int cursor = 0;
         Outputs last;
         const auto pages = run(c.kind, c.index, cursor, &last);
         ASSERT_EQ(static_cast<int>(pages.size()), c.pages);
         for (int i = 0; i < c.pages; ++i) {
             const Outputs& page = pages[static_cast<std::size_t>(i)];
-            EXPECT_EQ(page.title, table[c.index + i].title);
-            EXPECT_EQ(page.file, table[c.index + i].file);
+            const Outputs want = entry(c.kind, c.index + i);
+            EXPECT_EQ(page.title, want.title);
+            EXPECT_EQ(page.file, want.file);
             EXPECT_EQ(page.x, 0);
             EXPECT_EQ(page.y, 0);
             EXPECT_EQ(page.delay, 0);
@@ -174,8 +188,9 @@ TEST_F(TitleQueries, PageRunDeliversTheTopicFromTheStartingEntryOn) {
         EXPECT_EQ(last.x, 0);
         EXPECT_EQ(last.y, 0);
         EXPECT_EQ(last.delay, 0);
-        EXPECT_EQ(last.file, table[c.index + c.pages - 1].file);
-        EXPECT_EQ(module_state.loop_counter, 5);
+        EXPECT_EQ(last.file, entry(c.kind, c.index + c.pages - 1).file);
+        EXPECT_EQ(run(KIND_ANIMATION, 0, animation_cursor).size(),
+                  std::size_t{steps_left_in_second_pass});
     }
 }
 
@@ -219,7 +234,6 @@ TEST_F(TitleQueries, AnimationDeliversBackgroundThenItsImagesRepeatCountPlusOneT
         const auto steps = run(KIND_ANIMATION, index, cursor, &last);
         EXPECT_EQ(static_cast<int>(steps.size()), deliveries) << "animation " << index;
         EXPECT_EQ(cursor, 1) << "the run ends on the jump target";
-        EXPECT_EQ(module_state.loop_counter, -1);
         EXPECT_EQ(last.title, nullptr);
         EXPECT_EQ(last.x, 0);
         EXPECT_EQ(last.y, 0);
@@ -227,28 +241,29 @@ TEST_F(TitleQueries, AnimationDeliversBackgroundThenItsImagesRepeatCountPlusOneT
     }
 }
 
+// The background once, then the image steps in order, and then the same
+// image steps again (the exact steps are in the golden catalogue listing).
 TEST_F(TitleQueries, TitleAnimationPlaysItsStepsInOrder) {
     init_module();
-    const AnimStep* sequence = module_state.animation_sequences[0];
-    std::vector<int> order = {0};
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int s = 1; s <= 8; ++s) order.push_back(s);
-    }
     int cursor = 0;
     Outputs last;
     const auto steps = run(KIND_ANIMATION, 0, cursor, &last);
-    ASSERT_EQ(steps.size(), order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const AnimStep& want = sequence[order[i]];
-        EXPECT_EQ(steps[i].title, nullptr);
-        EXPECT_EQ(steps[i].file, want.file) << "delivery " << i;
-        EXPECT_EQ(steps[i].x, want.x);
-        EXPECT_EQ(steps[i].y, want.y);
-        EXPECT_EQ(steps[i].delay, want.delay);
-    }
+    ASSERT_EQ(steps.size(), 17u);
+    EXPECT_EQ(steps[0].file, entry(KIND_ANIMATION, 0).file);  // the background
     EXPECT_STREQ(steps[0].file, "Q3ETITEL.CMP");
     EXPECT_EQ(steps[0].delay, 6);
-    EXPECT_EQ(last.file, sequence[8].file);
+    for (std::size_t i = 1; i <= 8; ++i) {
+        const Outputs& first = steps[i];
+        const Outputs& again = steps[i + 8];
+        EXPECT_EQ(first.title, nullptr);
+        EXPECT_EQ(again.title, nullptr);
+        EXPECT_NE(first.file, steps[0].file) << "delivery " << i;
+        EXPECT_EQ(again.file, first.file) << "delivery " << i + 8;
+        EXPECT_EQ(again.x, first.x);
+        EXPECT_EQ(again.y, first.y);
+        EXPECT_EQ(again.delay, first.delay);
+    }
+    EXPECT_EQ(last.file, steps[16].file);
     EXPECT_EQ(cursor, 1);
 }
 
@@ -278,13 +293,16 @@ TEST_F(TitleQueries, AnimationRefusesEndStepIndexesAndCursorsOutsideTheSequence)
         {0, 11}, {1, 9},       {0, INT_MAX}, {0, INT_MIN},
     };
     for (const auto& [index, start] : cases) {
-        module_state.loop_counter = 5;
+        int title_cursor = 0;
+        step_into_second_pass(title_cursor);
         int cursor = start;
         Outputs out;
         EXPECT_EQ(step(KIND_ANIMATION, index, cursor, out), 0) << index << "/" << start;
         EXPECT_EQ(cursor, start);
-        EXPECT_EQ(module_state.loop_counter, 5);
         expect_cleared_and_file_kept(out);
+        EXPECT_EQ(run(KIND_ANIMATION, 0, title_cursor).size(),
+                  std::size_t{steps_left_in_second_pass})
+            << index << "/" << start << " changed the loop counter";
     }
 }
 
@@ -303,9 +321,7 @@ TEST_F(TitleQueries, CallingOnAfterTheEndReplaysTheSectionWithoutBackground) {
 TEST_F(TitleQueries, AnimationStartedInsideAnotherRestartsItsRepetitions) {
     init_module();
     int title_cursor = 0;
-    Outputs out;
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(step(KIND_ANIMATION, 0, title_cursor, out), 1);
-    ASSERT_EQ(title_cursor, 2);  // jumped back once, delivered step 1 again
+    step_into_second_pass(title_cursor);
 
     int break_cursor = 0;
     EXPECT_EQ(run(KIND_ANIMATION, 1, break_cursor).size(), 601u);

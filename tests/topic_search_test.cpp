@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "module_exports.h"
 
 namespace zq::test {
 namespace {
@@ -23,7 +23,7 @@ bool next(int group, int continue_flag, Hit* hit) {
     const char* file = nullptr;
     int kind = -7;
     int index = -7;
-    if (DLLGetNextTPC(group, continue_flag, &title, &file, &kind, &index) != 1) return false;
+    if (api().get_next_tpc(group, continue_flag, &title, &file, &kind, &index) != 1) return false;
     *hit = Hit{title, file, kind, index};
     return true;
 }
@@ -41,10 +41,10 @@ int count_kind(const std::vector<Hit>& hits, int kind) {
     return n;
 }
 
-class TopicSearch : public FreshModule {
+class TopicSearch : public ExportsTest {
 protected:
     void SetUp() override {
-        FreshModule::SetUp();
+        ExportsTest::SetUp();
         init_module();
     }
 };
@@ -85,7 +85,7 @@ TEST_F(TopicSearch, EachGroupDeliversItsEntriesInTableOrder) {
             if (h.kind == KIND_CHAPTER_VIDEO) continue;
             const char* title = nullptr;
             const char* file = nullptr;
-            ASSERT_EQ(DLLGetTitle(h.kind, h.index, &title, &file), 1);
+            ASSERT_EQ(api().get_title(h.kind, h.index, &title, &file), 1);
             EXPECT_EQ(h.title, title);
             EXPECT_EQ(h.file, file);
         }
@@ -96,23 +96,28 @@ TEST_F(TopicSearch, GroupsZeroAndOneCoverTheCourseButTheTitleAndBreaks) {
     std::vector<int> topic_page_hits(149), animation_hits(65);
     for (const int group : {0, 1}) {
         for (const Hit& h : whole_search(group)) {
-            (h.kind == KIND_TOPIC_PAGE ? topic_page_hits : animation_hits)
-                [static_cast<std::size_t>(h.index)]++;
+            (h.kind == KIND_TOPIC_PAGE ? topic_page_hits
+                                       : animation_hits)[static_cast<std::size_t>(h.index)]++;
         }
     }
-    for (int i = 0; i < 149; ++i) EXPECT_EQ(topic_page_hits[static_cast<std::size_t>(i)], i == 148 ? 0 : 1) << i;
-    for (int i = 0; i < 65; ++i) EXPECT_EQ(animation_hits[static_cast<std::size_t>(i)], i < 2 ? 0 : 1) << i;
+    for (int i = 0; i < 149; ++i)
+        EXPECT_EQ(topic_page_hits[static_cast<std::size_t>(i)], i == 148 ? 0 : 1) << i;
+    for (int i = 0; i < 65; ++i)
+        EXPECT_EQ(animation_hits[static_cast<std::size_t>(i)], i < 2 ? 0 : 1) << i;
 }
 
 TEST_F(TopicSearch, FirstHitsAreTheOnesThePlayerShows) {
     const Hit pause{"[118a] Pausa corta (Animaci\xF3n)", "BREAK.CMP", KIND_ANIMATION, 1};
-    EXPECT_EQ(whole_search(3), (std::vector<Hit>{{"[119] Comida", "LUNCH.CMP", KIND_TOPIC_PAGE, 148}, pause}));
+    EXPECT_EQ(whole_search(3),
+              (std::vector<Hit>{{"[119] Comida", "LUNCH.CMP", KIND_TOPIC_PAGE, 148}, pause}));
 
     const std::vector<Hit> group_0 = whole_search(0);
     EXPECT_EQ(group_0[0], (Hit{"[1] Torno", "Q3E001.CMP", KIND_TOPIC_PAGE, 0}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(group_0[static_cast<std::size_t>(i) + 3].index, i + 3);
-        EXPECT_EQ(group_0[static_cast<std::size_t>(i) + 3].title.rfind("[4." + std::to_string(i + 1) + "]", 0), 0u);
+        EXPECT_EQ(group_0[static_cast<std::size_t>(i) + 3].title.rfind(
+                      "[4." + std::to_string(i + 1) + "]", 0),
+                  0u);
     }
     EXPECT_EQ(group_0[91].kind, KIND_ANIMATION);
     EXPECT_EQ(group_0[91].title.rfind("[28a] ", 0), 0u);
@@ -120,15 +125,18 @@ TEST_F(TopicSearch, FirstHitsAreTheOnesThePlayerShows) {
     const std::vector<Hit> group_1 = whole_search(1);
     EXPECT_EQ(group_1[0].title, "[32] Bomba de engranajes externos");
     EXPECT_EQ(group_1[0].index, 36);
-    EXPECT_EQ(group_1[57], (Hit{"[33a] Bomba de engranajes internos (Animaci\xF3n)", "Q3E033.CMP", KIND_ANIMATION, 14}));
+    EXPECT_EQ(group_1[57], (Hit{"[33a] Bomba de engranajes internos (Animaci\xF3n)", "Q3E033.CMP",
+                                KIND_ANIMATION, 14}));
 
     const std::vector<Hit> group_2 = whole_search(2);
-    EXPECT_EQ(group_2[0], (Hit{"[107.1] Rectificadora horizontal (caudal de la bomba)", "Q3EE01A.CMP", KIND_EXAMPLE_PAGE, 0}));
+    EXPECT_EQ(group_2[0], (Hit{"[107.1] Rectificadora horizontal (caudal de la bomba)",
+                               "Q3EE01A.CMP", KIND_EXAMPLE_PAGE, 0}));
 
     const std::vector<Hit> group_4 = whole_search(4);
     EXPECT_EQ(group_4[0].file, "CHAP01.AVI");
     EXPECT_EQ(group_4[0].title.rfind("[1] ", 0), 0u);
-    EXPECT_EQ(group_4[14], (Hit{"[15] Esquema de distribuci\xF3n para sistemas hidr\xE1ulicos", "CHAP15.AVI", KIND_CHAPTER_VIDEO, 14}));
+    EXPECT_EQ(group_4[14], (Hit{"[15] Esquema de distribuci\xF3n para sistemas hidr\xE1ulicos",
+                                "CHAP15.AVI", KIND_CHAPTER_VIDEO, 14}));
 }
 
 TEST_F(TopicSearch, AnEndedSearchStaysEndedAndWritesNothing) {
@@ -138,7 +146,7 @@ TEST_F(TopicSearch, AnEndedSearchStaysEndedAndWritesNothing) {
     int kind = 77;
     int index = 77;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(DLLGetNextTPC(3, 1, &title, &file, &kind, &index), 0);
+        EXPECT_EQ(api().get_next_tpc(3, 1, &title, &file, &kind, &index), 0);
     }
     EXPECT_STREQ(title, "kept");
     EXPECT_STREQ(file, "kept");
@@ -174,7 +182,8 @@ TEST_F(TopicSearch, GroupsMixedBetweenCallsShareTheCursors) {
     ASSERT_TRUE(next(2, 0, &hit));
     for (int i = 1; i < 6; ++i) ASSERT_TRUE(next(2, 1, &hit));
     ASSERT_TRUE(next(4, 1, &hit));
-    EXPECT_EQ(hit, (Hit{"[7] Esquema b\xE1sico de un sistema hidr\xE1ulico", "CHAP07.AVI", KIND_CHAPTER_VIDEO, 6}));
+    EXPECT_EQ(hit, (Hit{"[7] Esquema b\xE1sico de un sistema hidr\xE1ulico", "CHAP07.AVI",
+                        KIND_CHAPTER_VIDEO, 6}));
     whole_search(2);
     EXPECT_FALSE(next(4, 1, &hit));
 }
@@ -185,7 +194,7 @@ TEST_F(TopicSearch, ASearchContinuedWithoutAStartUsesTheCursorsAsTheyStand) {
     EXPECT_EQ(hit.index, 148);
 }
 
-TEST_F(FreshModule, BeforeInitialisationOnlyPagesAndVideosAreFound) {
+TEST_F(ExportsTest, BeforeInitialisationOnlyPagesAndVideosAreFound) {
     EXPECT_EQ(whole_search(2).size(), 47u);
     EXPECT_EQ(whole_search(4).size(), 15u);
     const std::vector<Hit> breaks = whole_search(3);
@@ -206,7 +215,7 @@ std::vector<Hit> caller_list_search(std::vector<std::int32_t> list, int group = 
         const char* file = nullptr;
         int kind = 0;
         int index = 0;
-        if (DLLGetNextTPC(group, flag, title, &file, &kind, &index) != 1) break;
+        if (api().get_next_tpc(group, flag, title, &file, &kind, &index) != 1) break;
         const char* stored_title = nullptr;
         std::memcpy(&stored_title, storage.data(), sizeof stored_title);  // as the player reads it
         hits.push_back({stored_title, file, kind, index});
@@ -244,7 +253,7 @@ TEST_F(TopicSearch, AContinuedCallerListSearchWithoutAStartReadsTheArgument) {
     const char* file = nullptr;
     int kind = 0;
     int index = 0;
-    ASSERT_EQ(DLLGetNextTPC(42, 1, title, &file, &kind, &index), 1);
+    ASSERT_EQ(api().get_next_tpc(42, 1, title, &file, &kind, &index), 1);
     EXPECT_EQ(index, 148);
 }
 

@@ -114,7 +114,8 @@ TEST(IndexAnalysis, FlagsEntriesNoLookupReturns) {
 }
 
 TEST(IndexAnalysis, FlagsNamesWithoutASlotAndEmptyOrNegativeCounts) {
-    // 600 names that all start at slot 0: the probe walk from there runs out.
+    // 600 names that all start at slot 0: the probe walk from there reaches
+    // 525 slots, so the last 75 names find none.
     std::vector<frameindex::IndexEntry> entries;
     for (int i = 0; i < 600; ++i) {
         const char a = static_cast<char>('A' + i / 60);
@@ -123,11 +124,10 @@ TEST(IndexAnalysis, FlagsNamesWithoutASlotAndEmptyOrNegativeCounts) {
     }
     const auto bytes = frameindex::encode_index(entries);
     const IndexFileReport report = analyse_index_file(bytes, bytes.size());
-    int unplaced = 0;
-    for (const IndexEntryReport& entry : report.entries)
-        unplaced += entry.placement.placed() ? 0 : 1;
-    EXPECT_GT(unplaced, 0);
-    EXPECT_EQ(report.findings.size(), static_cast<std::size_t>(unplaced));
+    ASSERT_EQ(report.entries.size(), 600u);
+    for (std::size_t i = 0; i < report.entries.size(); ++i)
+        EXPECT_EQ(report.entries[i].placement.placed(), i < 525) << "entry " << i;
+    EXPECT_EQ(report.findings.size(), 75u);
     for (const Finding& finding : report.findings) EXPECT_EQ(finding.code, "no_slot");
 
     const IndexFileReport empty = analyse_index_file({}, 0);

@@ -151,8 +151,10 @@ TEST(Manifest, RefusesNamesTheNameTableCannotPlace) {
         EXPECT_NE(problem.text.find("from slot 0"), std::string::npos) << problem.text;
         unplaced_lines.insert(problem.line);
     }
-    // The first 458 always fit: every start slot reaches at least that many.
-    EXPECT_GT(*unplaced_lines.begin(), 458);
+    // The walk from slot 0 reaches 525 slots: lines 1 to 525 fit, the other
+    // 175 do not.
+    EXPECT_EQ(*unplaced_lines.begin(), 526);
+    EXPECT_EQ(unplaced_lines.size(), 175u);
     for (const ManifestEntry& entry : manifest.entries) {
         EXPECT_EQ(entry.placement.placed(), unplaced_lines.count(entry.line) == 0);
     }

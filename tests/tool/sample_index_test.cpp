@@ -36,7 +36,7 @@ TEST(SampleIndex, KeepsWhatTheNameTableCanPlace) {
     for (int i = 0; i < 1300; ++i)
         queries.push_back("M\\Q3D" + std::to_string(100000 + i) + ".CMP");
     const SampleIndex plan = plan_sample_index(queries);
-    EXPECT_LE(plan.entries.size(), 1024u);
+    EXPECT_EQ(plan.entries.size(), 956u);  // the other 344 find no free slot
     EXPECT_EQ(plan.entries.size() + plan.left_out.size(), queries.size());
     EXPECT_EQ(plan.queries.front(), queries.front());
 

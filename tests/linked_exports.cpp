@@ -1,0 +1,21 @@
+// The exports table filled with the module's code, linked into the program.
+#include "interface/module_state.h"
+#include "module_exports.h"
+
+namespace zq::test {
+
+const host::ModuleExports& api() {
+    static const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
+                                               &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
+    return linked;
+}
+
+void fresh_module() {
+    reset_module_state();
+}
+
+std::string module_under_test() {
+    return "linked";
+}
+
+}  // namespace zq::test
