@@ -16,6 +16,7 @@
 #include "tools/course/commands.h"
 #include "tools/course/latin1.h"
 #include "tools/course/output.h"
+#include "tools/course/version.h"
 #include "tools/module_file.h"
 
 namespace zq::course {
@@ -132,7 +133,8 @@ std::string general_help() {
                 command.summary + "\n";
     }
     text +=
-        "\n\"zqcourse COMMAND --help\" tells more. Exit status: 0 fine, 1 problems found,\n"
+        "\n\"zqcourse COMMAND --help\" tells more; \"zqcourse --version\" gives the versions of\n"
+        "the tool and of the module it loads. Exit status: 0 fine, 1 problems found,\n"
         "2 a command line the tool cannot act on.\n";
     return text;
 }
@@ -249,6 +251,7 @@ Parsed parse(const std::vector<std::string>& words) {
 int run(const std::vector<std::string>& words) {
     const Command* command = nullptr;
     try {
+        if (words.size() == 1 && words[0] == "--version") return print_versions();
         std::size_t used = 0;
         command = find_command(words, used);
         const Parsed parsed = parse(words);
