@@ -14,19 +14,8 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=src
     -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 
 if(WIN32)
-    # No link time in the PE header. The OS and subsystem versions are those
-    # of Windows XP (5.1), the oldest Windows MinGW-w64's runtime supports;
-    # 64-bit Windows starts at 5.2 (XP x64, Server 2003).
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-        set(ZQ_PE_OS_VERSION 5 1)
-    else()
-        set(ZQ_PE_OS_VERSION 5 2)
-    endif()
-    list(GET ZQ_PE_OS_VERSION 0 os_major)
-    list(GET ZQ_PE_OS_VERSION 1 os_minor)
-    add_link_options(-Wl,--no-insert-timestamp
-        -Wl,--major-os-version,${os_major} -Wl,--minor-os-version,${os_minor}
-        -Wl,--major-subsystem-version,${os_major} -Wl,--minor-subsystem-version,${os_minor})
+    # No link time in the PE header.
+    add_link_options(-Wl,--no-insert-timestamp)
     set(ZQ_OBJCOPY ${ZQ_MINGW_PREFIX}-objcopy)
     set(ZQ_STRIP ${ZQ_MINGW_PREFIX}-strip)
     set(ZQ_DLLTOOL ${ZQ_MINGW_PREFIX}-dlltool)
@@ -34,6 +23,20 @@ else()
     set(ZQ_OBJCOPY objcopy)
     set(ZQ_STRIP strip)
 endif()
+
+# zq_set_lowest_windows(target MAJOR MINOR)
+# States in the PE header the oldest Windows the file runs on (OS and
+# subsystem version). For the module that is the oldest MinGW-w64's runtime
+# supports: Windows XP (5.1), and 5.2 (XP x64, Server 2003) for 64-bit code;
+# every function it imports is there. The tool imports GetTickCount64 (from
+# the thread support linked into it), which needs Windows Vista (6.0).
+function(zq_set_lowest_windows target major minor)
+    if(WIN32)
+        target_link_options(${target} PRIVATE
+            -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}
+            -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor})
+    endif()
+endfunction()
 
 # zq_add_version_resource(target DESCRIPTION_ES text DESCRIPTION_EN text)
 # A VERSIONINFO resource with the project's version, in Spanish and in
