@@ -120,7 +120,7 @@ if [ "$run" = ON ]; then
     echo "-- the consumer links and runs against the unpacked $archive"
 else
     echo "-- the consumer builds and links against the unpacked $archive" \
-         "(this machine cannot run its 32-bit Windows programs)"
+         "(not run: the win32 preset in build/win32 does not run its programs here)"
 fi
 rm -rf "$second" "$scratch"
 echo "== $preset: reproducible, complete and usable"
