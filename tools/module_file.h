@@ -9,6 +9,9 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
 #endif
 
 #include "zq_anm/course_module.h"
@@ -125,11 +128,24 @@ private:
 };
 
 // Where the module file stands: next to the program on Windows, where the
-// loader looks first; the build's own path elsewhere.
+// loader looks first. Elsewhere ZQ_ANM_MODULE_PATH: a path, or a file name
+// looked for beside the program (the build folder) and then in ../lib beside
+// it (an installed tree). The program's folder comes from /proc/self/exe
+// rather than a search by bare name, whose folders would depend on who calls
+// dlopen (a sanitizer's runtime intercepts it).
 inline std::string default_module_path() {
 #ifdef _WIN32
     return ZQ_ANM_MODULE_FILE;
 #else
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const char* folder : {".", "../lib"}) {
+            const auto candidate = program.parent_path() / folder / ZQ_ANM_MODULE_PATH;
+            if (std::filesystem::exists(candidate, error))
+                return candidate.lexically_normal().string();
+        }
+    }
     return ZQ_ANM_MODULE_PATH;
 #endif
 }

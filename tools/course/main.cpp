@@ -20,6 +20,7 @@
 #include "tools/course/latin1.h"
 #include "tools/course/output.h"
 #include "tools/course/preview.h"
+#include "tools/course/version.h"
 #include "tools/module_file.h"
 
 namespace zq::course {
@@ -190,7 +191,8 @@ std::string general_help() {
            command_list("") +
            "  help [COMMAND]     this text, or a command's\n\n"
            "Options may stand before or after the command. \"zqcourse COMMAND --help\"\n"
-           "tells more.\n" +
+           "tells more; \"zqcourse --version\" gives the versions of the tool and of the\n"
+           "module it loads.\n" +
            exit_status_help;
 }
 
@@ -432,6 +434,7 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
 int run_command(const std::vector<std::string>& words) {
     std::string where;
     try {
+        if (words.size() == 1 && words[0] == "--version") return print_versions();
         const Parsed parsed = parse(words, where);
         if (!parsed.help.empty()) {
             print(parsed.help);
