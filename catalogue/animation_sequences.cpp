@@ -668,12 +668,15 @@ constexpr bool within(std::int32_t a, std::int32_t b, std::int32_t tolerance) {
 // stands within a few pixels of where it first appears.
 inline constexpr std::int32_t home_tolerance = 4;
 
+// Every picture name is one stored text, so two steps show the same picture
+// exactly when they point to the same text: the checks compare pointers, which
+// keeps them within the compilers' budgets for constant evaluation.
 constexpr const AnimStep* first_appearance(std::int32_t topic, const char* file) {
     for (int position = 0; position < animation_count; ++position) {
         if (animation_topics[static_cast<std::size_t>(position)] != topic) continue;
         const auto& steps = course_animations[position].steps;
         for (std::size_t i = 1; i + 2 < steps.size(); ++i) {
-            if (same_text(steps[i].file, file)) return &steps[i];
+            if (steps[i].file == file) return &steps[i];
         }
     }
     return nullptr;
@@ -716,7 +719,7 @@ constexpr bool has_sub_number(const char* title) {
 
 constexpr bool shows_picture(std::span<const AnimStep> steps, StepRange range, const char* file) {
     for (std::size_t i = range.begin; i < range.end; ++i) {
-        if (same_text(steps[i].file, file)) return true;
+        if (steps[i].file == file) return true;
     }
     return false;
 }
@@ -734,9 +737,9 @@ constexpr bool same_phase(std::span<const AnimStep> played, StepRange p,
                           std::span<const AnimStep> sub, StepRange s) {
     const AnimStep& played_hold = played[p.end - 1];
     const AnimStep& sub_hold = sub[s.end - 1];
-    if (!same_text(played[p.begin].file, sub[s.begin].file)) return false;
+    if (played[p.begin].file != sub[s.begin].file) return false;
     if (played_hold.delay != sub_hold.delay || p.end - p.begin > s.end - s.begin) return false;
-    if (!same_text(played_hold.file, sub_hold.file) && !turns_in_place(sub, s)) return false;
+    if (played_hold.file != sub_hold.file && !turns_in_place(sub, s)) return false;
     for (std::size_t i = p.begin; i < p.end; ++i) {
         if (!shows_picture(sub, s, played[i].file)) return false;
     }
@@ -790,9 +793,14 @@ constexpr bool animation_holds_the_rules(int position) {
            pictures_keep_their_homes(position) && whole_phases(position);
 }
 
+// Each animation is checked in a constant evaluation of its own, so that the
+// long combined animations do not share one evaluation budget with the rest.
+template <std::size_t Position>
+inline constexpr bool animation_checked = animation_holds_the_rules(static_cast<int>(Position));
+
 template <std::size_t... Position>
 constexpr bool all_animations_hold_the_rules(std::index_sequence<Position...>) {
-    return (animation_holds_the_rules(static_cast<int>(Position)) && ...);
+    return (animation_checked<Position> && ...);
 }
 static_assert(all_animations_hold_the_rules(std::make_index_sequence<animation_count>{}));
 

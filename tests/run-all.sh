@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: Linux (plain and with sanitizers), the native
 # tests under valgrind, a short run of every fuzz target, the 32-bit Windows
-# module and its tests, and the same tests on 64-bit Windows, both under Wine.
+# module and its tests, and the same tests on 64-bit Windows, both under Wine;
+# then the 32-bit Windows release, built twice to show it is reproducible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/ensure-packages.sh all
@@ -18,4 +19,6 @@ for preset in native asan fuzz win32 win64; do
     fi
     echo "== $preset passed in $((SECONDS - started)) s"
 done
+echo "== release-win32: two clean builds give the same bytes; archive layout and consumer"
+bash tests/release/check-release.sh release-win32
 echo "== all test presets passed"

@@ -9,6 +9,9 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
 #endif
 
 #include "zq_anm/course_module.h"
@@ -23,8 +26,22 @@ struct ModuleExports {
     decltype(&DLLInitANM) init_anm = nullptr;
     decltype(&DLLOpenFrame) open_frame = nullptr;
 
-    bool complete() const {
-        return get_anm && get_context_help && get_next_tpc && get_title && init_anm && open_frame;
+    bool complete() const { return missing().empty(); }
+
+    // The names of the entry points not found, comma-separated.
+    std::string missing() const {
+        std::string names;
+        const auto check = [&names](const void* found, const char* name) {
+            if (found != nullptr) return;
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        };
+        check(reinterpret_cast<const void*>(get_anm), "DLLGetANM");
+        check(reinterpret_cast<const void*>(get_context_help), "DLLGetContextHelp");
+        check(reinterpret_cast<const void*>(get_next_tpc), "DLLGetNextTPC");
+        check(reinterpret_cast<const void*>(get_title), "DLLGetTitle");
+        check(reinterpret_cast<const void*>(init_anm), "DLLInitANM");
+        check(reinterpret_cast<const void*>(open_frame), "DLLOpenFrame");
+        return names;
     }
 };
 
@@ -111,11 +128,24 @@ private:
 };
 
 // Where the module file stands: next to the program on Windows, where the
-// loader looks first; the build's own path elsewhere.
+// loader looks first. Elsewhere ZQ_ANM_MODULE_PATH: a path, or a file name
+// looked for beside the program (the build folder) and then in ../lib beside
+// it (an installed tree). The program's folder comes from /proc/self/exe
+// rather than a search by bare name, whose folders would depend on who calls
+// dlopen (a sanitizer's runtime intercepts it).
 inline std::string default_module_path() {
 #ifdef _WIN32
     return ZQ_ANM_MODULE_FILE;
 #else
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const char* folder : {".", "../lib"}) {
+            const auto candidate = program.parent_path() / folder / ZQ_ANM_MODULE_PATH;
+            if (std::filesystem::exists(candidate, error))
+                return candidate.lexically_normal().string();
+        }
+    }
     return ZQ_ANM_MODULE_PATH;
 #endif
 }

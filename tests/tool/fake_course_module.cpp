@@ -69,9 +69,13 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
     return 1;
 }
 
+// The same stand-in with five of the six entry points, for the tool's
+// report of a module that lacks one.
+#ifndef ZQ_FAKE_WITHOUT_OPEN_FRAME
 extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char*) {
     return -1;
 }
+#endif
 
 extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file) {
     const Page* page = nullptr;

@@ -75,7 +75,13 @@ TEST(IndexAnalysis, PlacesDamageAtItsEntryAndByte) {
             EXPECT_NE(finding.message.find("found " + std::to_string(c.value)), std::string::npos)
                 << finding.message;
         }
-        EXPECT_TRUE(report.entries.empty());
+        // The entries before the damage stay readable; the module loads none.
+        ASSERT_EQ(report.entries.size(), static_cast<std::size_t>(c.entry < 0 ? 0 : c.entry));
+        if (c.entry == 2) {
+            EXPECT_EQ(report.entries[0].name, "ABCD");
+            EXPECT_EQ(report.entries[1].value, 2);
+            EXPECT_EQ(report.entries[1].offset, 12u);
+        }
     }
 }
 

@@ -89,6 +89,13 @@ TEST(Manifest, RefusesEachProblemOnItsOwnLine) {
         {"M\\KAP07.AVI\t0x100000000", "not a 32-bit"},
         {"M\\KAP07.AVI\t0x", "not a 32-bit"},
         {"\t5", "empty"},
+        {"  \t5", "only spaces"},
+        {" M\\KAP07.AVI\t1",
+         "begins with a space, which no query holds: store it as "
+         "\"M\\KAP07.AVI\""},
+        {"M\\KAP07.AVI \t1",
+         "ends with a space, which no query holds: store it as "
+         "\"M\\KAP07.AVI\""},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("OK\t1\n") + c.line + "\nALSO OK\t2\n";
@@ -171,6 +178,25 @@ TEST(Manifest, PlacesNamesWhereTheWrittenIndexPutsThem) {
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         EXPECT_EQ(report.entries[i].placement.slot, manifest.entries[i].placement.slot);
         EXPECT_EQ(report.entries[i].placement.probes, manifest.entries[i].placement.probes);
+    }
+}
+
+TEST(Manifest, RecognisesUtf16) {
+    auto utf16 = [](std::string_view ascii, bool big_endian, bool mark) {
+        std::string text = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : ascii) {
+            text += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return text;
+    };
+    for (const bool big_endian : {false, true}) {
+        for (const bool mark : {false, true}) {
+            const Manifest manifest =
+                parse_manifest(utf16("M\\KAP07.AVI\t1\r\n", big_endian, mark));
+            ASSERT_EQ(manifest.problems.size(), 1u) << problems_of(manifest);
+            EXPECT_EQ(manifest.problems[0].text, "the file is UTF-16; save it as UTF-8");
+            EXPECT_TRUE(manifest.entries.empty());
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #define ZQ_ANM_TOOLS_COURSE_BROWSE_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/course/course_module.h"
 
@@ -13,9 +15,10 @@ std::string listing_text(const Listing& listing, bool with_kind, const std::stri
 // The steps with their passes; `summary` shows the background and the first
 // pass and counts the rest.
 std::string playback_text(const Playback& playback, bool summary);
-std::string help_line(const std::string& key, int answer);
-// The frame name, the name the module looks up for it and the answer.
-std::string frame_line(const std::string& name, int answer);
+// Each title key (Latin-1) and its help context number.
+std::string context_table(const std::vector<std::pair<std::string, int>>& answers);
+// Each frame name (Latin-1), the name the module looks up for it and the answer.
+std::string frame_table(const std::vector<std::pair<std::string, int>>& answers);
 
 }  // namespace zq::course
 

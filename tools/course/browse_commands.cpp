@@ -1,7 +1,9 @@
 // Browsing the course through the module's exports: titles, group, pages,
-// play, help, frame.
+// play, context, frame.
 #include <cstdint>
 
+#include "catalogue/animation_table.h"
+#include "catalogue/page_tables.h"
 #include "tools/course/browse.h"
 #include "tools/course/commands.h"
 #include "tools/course/course_module.h"
@@ -73,18 +75,34 @@ void entries_json(Json& json, const char* key, const Listing& listing, bool with
 }
 
 std::string entry_lines(const Listing& listing, bool with_kind) {
-    std::string text;
+    std::vector<TableRow> rows;
     for (const CatalogueEntry& entry : listing.entries) {
-        text += "  ";
-        if (with_kind) text += pad_right(kind_name(entry.kind), 14);
-        text += pad_left(std::to_string(entry.index), 4) + "  " +
-                pad_right(printable(entry.file), 14) + "  " + printable(entry.title) + "\n";
+        TableRow row;
+        if (with_kind) row.push_back(kind_name(entry.kind));
+        row.insert(row.end(),
+                   {std::to_string(entry.index), printable(entry.file), printable(entry.title)});
+        rows.push_back(std::move(row));
     }
+    std::string text = with_kind ? format_table(rows, {false, true}) : format_table(rows, {true});
     if (listing.stopped) {
         text += "  (stopped after " + std::to_string(enumeration_limit) +
                 ": the module never answered 0)\n";
     }
     return text;
+}
+
+// An answer of the module, -1 ("not found") as null.
+void answer_json(Json& json, int answer) {
+    if (answer == -1) {
+        json.null();
+    } else {
+        json.value(answer);
+    }
+}
+
+// A module that never ends a list is a fault the tool found.
+int listing_status(const Listing& listing) {
+    return listing.stopped ? exit_problems : exit_ok;
 }
 
 std::vector<std::int32_t> parse_topics(const std::string& text) {
@@ -110,21 +128,18 @@ std::string listing_text(const Listing& listing, bool with_kind, const std::stri
 
 std::string playback_text(const Playback& playback, bool summary) {
     if (playback.steps.empty()) return "  no steps: DLLGetANM answered 0 at once\n";
-    std::string text = "  " + pad_left("step", 4) + pad_left("pass", 6) + "  " +
-                       pad_right("file", 14) + pad_left("x", 5) + pad_left("y", 5) +
-                       pad_left("delay", 7) + "\n";
+    std::vector<TableRow> rows = {{"step", "pass", "file", "x", "y", "delay"}};
     std::size_t first_pass_steps = 0;
     std::size_t shown = 0;
     for (const PlayedStep& step : playback.steps) {
         if (step.pass == 1) ++first_pass_steps;
         if (summary && step.pass > 1) continue;
         ++shown;
-        text += "  " + pad_left(std::to_string(step.step), 4) +
-                pad_left(step.pass == 0 ? "-" : std::to_string(step.pass), 6) + "  " +
-                pad_right(printable(step.file), 14) + pad_left(std::to_string(step.x), 5) +
-                pad_left(std::to_string(step.y), 5) + pad_left(std::to_string(step.delay), 7) +
-                "\n";
+        rows.push_back({std::to_string(step.step), step.pass == 0 ? "-" : std::to_string(step.pass),
+                        printable(step.file), std::to_string(step.x), std::to_string(step.y),
+                        std::to_string(step.delay)});
     }
+    std::string text = format_table(rows, {true, true, false, true, true, true});
     if (summary && shown < playback.steps.size()) {
         // Say "repeat" only when every later pass shows exactly the first one.
         std::vector<const PlayedStep*> first;
@@ -157,18 +172,25 @@ std::string playback_text(const Playback& playback, bool summary) {
     return text;
 }
 
-std::string help_line(const std::string& key, int answer) {
-    return "  " + pad_right(printable(key), 8) +
-           (answer == -1 ? std::string("no help context (-1)") : std::to_string(answer)) + "\n";
+std::string context_table(const std::vector<std::pair<std::string, int>>& answers) {
+    std::vector<TableRow> rows;
+    for (const auto& [key, answer] : answers) {
+        rows.push_back({printable(key), answer == -1 ? std::string("no help context (-1)")
+                                                     : std::to_string(answer)});
+    }
+    return format_table(rows, {});
 }
 
-std::string frame_line(const std::string& name, int answer) {
-    const auto looked_up = lookup_name(name);
-    std::string text = "  " + pad_right(printable(name), 16);
-    text += looked_up ? "looked up as " + pad_right(printable(*looked_up), 16)
-                      : pad_right("too long to look up", 29);
-    text += answer == -1 ? std::string("not found (-1)") : std::to_string(answer);
-    return text + "\n";
+std::string frame_table(const std::vector<std::pair<std::string, int>>& answers) {
+    std::vector<TableRow> rows;
+    for (const auto& [name, answer] : answers) {
+        const auto looked_up = lookup_name(name);
+        rows.push_back({printable(name),
+                        looked_up ? "looked up as " + printable(*looked_up)
+                                  : std::string("too long to look up"),
+                        answer == -1 ? std::string("not found (-1)") : std::to_string(answer)});
+    }
+    return format_table(rows, {});
 }
 
 int browse_titles(const Invocation& invocation) {
@@ -182,7 +204,7 @@ int browse_titles(const Invocation& invocation) {
         json.begin_object().key("kind").value(kind);
         entries_json(json, "titles", listing, kind == KIND_CHAPTER_VIDEO);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return listing_status(listing);
     }
     const std::string asked = kind == KIND_CHAPTER_VIDEO
                                   ? "DLLGetNextTPC topic group 4"
@@ -190,7 +212,7 @@ int browse_titles(const Invocation& invocation) {
     print(std::string(kind_name(kind)) + "s (" + asked +
           "): " + std::to_string(listing.entries.size()) + "\n" +
           listing_text(listing, kind == KIND_CHAPTER_VIDEO, "none: the module answered 0 at once"));
-    return exit_ok;
+    return listing_status(listing);
 }
 
 int browse_group(const Invocation& invocation) {
@@ -226,19 +248,22 @@ int browse_group(const Invocation& invocation) {
         }
         entries_json(json, "hits", listing, true);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return listing_status(listing);
     }
     const std::string heading =
         own_list ? "topics " + *invocation.topics : "topic group " + std::to_string(group);
     print(heading + " (DLLGetNextTPC): " + count_of(listing.entries.size(), "hit", "hits") + "\n" +
           listing_text(listing, true, "no hits: the module answered 0 at once"));
-    return exit_ok;
+    return listing_status(listing);
 }
 
 int browse_pages(const Invocation& invocation) {
     const int kind = parse_number(invocation.arguments[0], 2, 3,
                                   "KIND (2 topic pages, 3 example pages; \"play\" for animations)");
-    const int index = parse_number(invocation.arguments[1], 0, 1000000, "INDEX");
+    const int count = kind == KIND_TOPIC_PAGE ? topic_page_count : example_page_count;
+    const int index = parse_number(
+        invocation.arguments[1], 0, count - 1,
+        kind == KIND_TOPIC_PAGE ? "INDEX of a topic page" : "INDEX of an example page");
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const Listing listing = pages(module->api(), kind, index);
@@ -247,17 +272,17 @@ int browse_pages(const Invocation& invocation) {
         json.begin_object().key("kind").value(kind).key("index").value(index);
         entries_json(json, "pages", listing, false);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return listing_status(listing);
     }
     print("pages of the topic at " + std::string(kind_name(kind)) + " " + std::to_string(index) +
           " (DLLGetANM kind " + std::to_string(kind) +
           "): " + std::to_string(listing.entries.size()) + "\n" +
           listing_text(listing, false, "none: the module answered 0 at once"));
-    return exit_ok;
+    return listing_status(listing);
 }
 
 int browse_play(const Invocation& invocation) {
-    const int index = parse_number(invocation.arguments[0], 0, 1000000, "INDEX");
+    const int index = parse_number(invocation.arguments[0], 0, animation_count - 1, "INDEX");
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const char* title = nullptr;
@@ -297,37 +322,34 @@ int browse_play(const Invocation& invocation) {
             .key("stopped")
             .value(playback.stopped);
         print_utf8(json.end_object().text());
-        return exit_ok;
+        return playback.stopped ? exit_problems : exit_ok;
     }
     print("animation " + std::to_string(index) + (titled ? ": " + printable(title) : "") +
           " (DLLGetANM kind 1)\n" + playback_text(playback, invocation.summary));
-    return exit_ok;
+    return playback.stopped ? exit_problems : exit_ok;
 }
 
-int browse_help(const Invocation& invocation) {
+int browse_context(const Invocation& invocation) {
     std::vector<std::string> keys;
     for (const std::string& key : invocation.arguments) keys.push_back(latin1_argument(key, "key"));
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
+    std::vector<std::pair<std::string, int>> answers;
+    for (const std::string& key : keys) {
+        answers.emplace_back(key, module->api().get_context_help(key.c_str()));
+    }
+    if (!invocation.json) {
+        print("help context numbers (DLLGetContextHelp):\n" + context_table(answers));
+        return exit_ok;
+    }
     Json json;
     json.begin_object().key("keys").begin_array();
-    std::string text = "help context numbers (DLLGetContextHelp):\n";
-    for (const std::string& key : keys) {
-        const int answer = module->api().get_context_help(key.c_str());
+    for (const auto& [key, answer] : answers) {
         json.begin_object().key("key").value(latin1_to_utf8(key)).key("context");
-        if (answer == -1) {
-            json.null();
-        } else {
-            json.value(answer);
-        }
+        answer_json(json, answer);
         json.end_object();
-        text += help_line(key, answer);
     }
-    if (invocation.json) {
-        print_utf8(json.end_array().end_object().text());
-    } else {
-        print(text);
-    }
+    print_utf8(json.end_array().end_object().text());
     return exit_ok;
 }
 
@@ -338,11 +360,18 @@ int browse_frame(const Invocation& invocation) {
     }
     CourseModule* module = ready_module(invocation, invocation.arguments[0]);
     if (module == nullptr) return exit_problems;
+    std::vector<std::pair<std::string, int>> answers;
+    for (const std::string& name : names) {
+        answers.emplace_back(name, module->api().open_frame(name.c_str()));
+    }
+    if (!invocation.json) {
+        print("frame values from " + invocation.arguments[0] + " (DLLOpenFrame):\n" +
+              frame_table(answers));
+        return exit_ok;
+    }
     Json json;
     json.begin_object().key("index").value(invocation.arguments[0]).key("frames").begin_array();
-    std::string text = "frame values from " + invocation.arguments[0] + " (DLLOpenFrame):\n";
-    for (const std::string& name : names) {
-        const int answer = module->api().open_frame(name.c_str());
+    for (const auto& [name, answer] : answers) {
         const auto looked_up = lookup_name(name);
         json.begin_object().key("name").value(latin1_to_utf8(name)).key("looked_up");
         if (looked_up) {
@@ -351,19 +380,10 @@ int browse_frame(const Invocation& invocation) {
             json.null();
         }
         json.key("value");
-        if (answer == -1) {
-            json.null();
-        } else {
-            json.value(answer);
-        }
+        answer_json(json, answer);
         json.end_object();
-        text += frame_line(name, answer);
     }
-    if (invocation.json) {
-        print_utf8(json.end_array().end_object().text());
-    } else {
-        print(text);
-    }
+    print_utf8(json.end_array().end_object().text());
     return exit_ok;
 }
 

@@ -42,7 +42,7 @@ int browse_titles(const Invocation& invocation);
 int browse_group(const Invocation& invocation);
 int browse_pages(const Invocation& invocation);
 int browse_play(const Invocation& invocation);
-int browse_help(const Invocation& invocation);
+int browse_context(const Invocation& invocation);
 int browse_frame(const Invocation& invocation);
 
 int demo(const Invocation& invocation);
@@ -56,6 +56,17 @@ CourseModule* load_module_or_report(const Invocation& invocation);
 int parse_number(const std::string& text, int low, int high, const char* what);
 // UTF-8 command-line text as the module's Latin-1, or a UsageError.
 std::string latin1_argument(const std::string& text, const char* what);
+// The -o FILE of the command, refused up front (a UsageError) when writing
+// it would be wrong whatever gets written: not given (`missing` says what to
+// do), standard output that is a terminal, or one of `inputs` itself.
+const std::string& checked_output(const Invocation& invocation,
+                                  const std::vector<std::string>& inputs,
+                                  const std::string& missing);
+// "standard output" for "-", else the path.
+std::string shown_output(const std::string& output);
+// What the command says about its work: on standard error when standard
+// output carries the written file itself.
+void print_beside(const std::string& output, const std::string& text);
 // "error: ..." on standard error.
 void report_error(const std::string& message);
 

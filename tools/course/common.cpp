@@ -52,6 +52,23 @@ std::string latin1_argument(const std::string& text, const char* what) {
     return std::move(converted.text);
 }
 
+const std::string& checked_output(const Invocation& invocation,
+                                  const std::vector<std::string>& inputs,
+                                  const std::string& missing) {
+    if (!invocation.output || invocation.output->empty()) throw UsageError(missing);
+    const std::string refusal = refuse_output(*invocation.output, inputs);
+    if (!refusal.empty()) throw UsageError(refusal);
+    return *invocation.output;
+}
+
+std::string shown_output(const std::string& output) {
+    return output == standard_stream ? std::string("standard output") : output;
+}
+
+void print_beside(const std::string& output, const std::string& text) {
+    (output == standard_stream ? print_error : print)(text);
+}
+
 void report_error(const std::string& message) {
     print_error("zqcourse: " + message + "\n");
 }

@@ -29,7 +29,10 @@ CourseModule* CourseModule::load(const std::string& path, std::string& error) {
         return nullptr;
     }
     if (!module->api_.complete()) {
-        error = "it lacks one of the six entry points, so it is no course module";
+        const std::string missing = module->api_.missing();
+        error = "it lacks the entry point" +
+                std::string(missing.find(',') != std::string::npos ? "s " : " ") + missing +
+                ", so it is no course module";
         return nullptr;
     }
     return module;
@@ -58,28 +61,36 @@ std::string text(const char* module_text) {
     return module_text != nullptr ? std::string(module_text) : std::string();
 }
 
+// The loop guard of every enumeration: calls `ask(call)` for call 0, 1, ...
+// until it answers false, which is the module ending the run. True when the
+// module never did and the guard stopped it.
+template <typename Ask>
+bool enumerate(Ask ask) {
+    for (int call = 0; call < enumeration_limit; ++call) {
+        if (!ask(call)) return false;
+    }
+    return true;
+}
+
 Listing search(const host::ModuleExports& api, int group, const char** title_argument,
                const std::vector<std::uint64_t>* list_storage) {
     Listing listing;
-    for (int call = 0;; ++call) {
-        if (call == enumeration_limit) {
-            listing.stopped = true;
-            break;
-        }
+    listing.stopped = enumerate([&](int call) {
         const char* title = nullptr;
         const char* file = nullptr;
         int kind = 0;
         int index = 0;
         const char** title_out = title_argument != nullptr ? title_argument : &title;
         if (api.get_next_tpc(group, call == 0 ? 0 : 1, title_out, &file, &kind, &index) != 1) {
-            break;
+            return false;
         }
         if (list_storage != nullptr) {
             // The module stores a caller-list hit's title over the list's start.
             std::memcpy(&title, list_storage->data(), sizeof title);
         }
         listing.entries.push_back({text(title), text(file), kind, index});
-    }
+        return true;
+    });
     return listing;
 }
 
@@ -87,16 +98,13 @@ Listing search(const host::ModuleExports& api, int group, const char** title_arg
 
 Listing titles(const host::ModuleExports& api, int kind) {
     Listing listing;
-    for (int index = 0;; ++index) {
-        if (index == enumeration_limit) {
-            listing.stopped = true;
-            break;
-        }
+    listing.stopped = enumerate([&](int index) {
         const char* title = nullptr;
         const char* file = nullptr;
-        if (api.get_title(kind, index, &title, &file) != 1) break;
+        if (api.get_title(kind, index, &title, &file) != 1) return false;
         listing.entries.push_back({text(title), text(file), kind, index});
-    }
+        return true;
+    });
     return listing;
 }
 
@@ -118,20 +126,17 @@ Listing topic_search(const host::ModuleExports& api, const std::vector<std::int3
 Listing pages(const host::ModuleExports& api, int kind, int index) {
     Listing listing;
     int cursor = 0;
-    for (int call = 0;; ++call) {
-        if (call == enumeration_limit) {
-            listing.stopped = true;
-            break;
-        }
+    listing.stopped = enumerate([&](int) {
         const char* title = nullptr;
         const char* file = nullptr;
         int x = 0;
         int y = 0;
         int delay = 0;
         const int before = cursor;
-        if (api.get_anm(kind, index, &cursor, &title, &file, &x, &y, &delay) != 1) break;
+        if (api.get_anm(kind, index, &cursor, &title, &file, &x, &y, &delay) != 1) return false;
         listing.entries.push_back({text(title), text(file), kind, index + before});
-    }
+        return true;
+    });
     return listing;
 }
 
@@ -139,23 +144,19 @@ Playback play(const host::ModuleExports& api, int index, bool first_pass_only) {
     Playback playback;
     int cursor = 0;
     int previous_step = -1;
-    for (int call = 0;; ++call) {
-        if (call == enumeration_limit) {
-            playback.stopped = true;
-            break;
-        }
+    playback.stopped = enumerate([&](int) {
         const char* title = nullptr;
         const char* file = nullptr;
         PlayedStep step;
         if (api.get_anm(KIND_ANIMATION, index, &cursor, &title, &file, &step.x, &step.y,
                         &step.delay) != 1) {
-            break;
+            return false;
         }
         // The cursor stands behind the step just delivered; it moves back
         // when the section starts again.
         step.step = cursor - 1;
         if (step.step > 0 && step.step <= previous_step) {
-            if (first_pass_only) break;
+            if (first_pass_only) return false;
             ++playback.passes;
         } else if (step.step > 0 && playback.passes == 0) {
             playback.passes = 1;
@@ -164,7 +165,8 @@ Playback play(const host::ModuleExports& api, int index, bool first_pass_only) {
         previous_step = step.step;
         step.file = text(file);
         playback.steps.push_back(std::move(step));
-    }
+        return true;
+    });
     return playback;
 }
 

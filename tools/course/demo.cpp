@@ -68,17 +68,17 @@ int demo(const Invocation& invocation) {
     print("\n== animation 14" + (titled ? ", " + printable(title) : std::string()) +
           " (DLLGetANM kind 1)\n" + playback_text(play(api, 14), true));
 
-    text = "\n== help context numbers (DLLGetContextHelp)\n";
+    std::vector<std::pair<std::string, int>> answers;
     for (const char* key : {"4.1", "5.3a", "118a", "120"}) {
-        text += help_line(key, api.get_context_help(key));
+        answers.emplace_back(key, api.get_context_help(key));
     }
-    print(text);
+    print("\n== help context numbers (DLLGetContextHelp)\n" + context_table(answers));
 
-    text = "\n== frames (DLLOpenFrame)\n";
+    answers.clear();
     for (const char* name : {"M\\CHAP07.AVI", "M\\Q3E033.CMP", "P\\BREAK.CMP", "M\\XYE1.CMP"}) {
-        text += frame_line(name, api.open_frame(name));
+        answers.emplace_back(name, api.open_frame(name));
     }
-    print(text);
+    print("\n== frames (DLLOpenFrame)\n" + frame_table(answers));
     return exit_ok;
 }
 

@@ -1,5 +1,8 @@
 #include "tools/course/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -51,13 +54,29 @@ std::string unique_suffix() {
     return text;
 }
 
-// Writes and flushes all bytes to the disk; an error message or empty.
-std::string write_whole(const fs::path& path, std::span<const unsigned char> bytes) {
-    std::FILE* file = open_file(path, "wb");
-    if (file == nullptr) return system_message(errno);
+// Opens a file that must not exist yet, so that no other program's file (or
+// a link planted in its place) is ever written. `mode` is for POSIX.
+std::FILE* create_exclusively(const fs::path& path, int mode) {
+#ifdef _WIN32
+    (void)mode;
+    const int descriptor =
+        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+#else
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) close(descriptor);
+    return file;
+#endif
+}
+
+// Writes all bytes, flushes them (to the disk too when `sync`) and closes
+// the file; an error message or empty.
+std::string write_and_close(std::FILE* file, std::span<const unsigned char> bytes, bool sync) {
     bool good = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     good = std::fflush(file) == 0 && good;
-    if (good) {
+    if (good && sync) {
 #ifdef _WIN32
         good = _commit(_fileno(file)) == 0;
 #else
@@ -67,6 +86,102 @@ std::string write_whole(const fs::path& path, std::span<const unsigned char> byt
     const int error = errno;
     good = std::fclose(file) == 0 && good;
     return good ? std::string() : system_message(error != 0 ? error : EIO);
+}
+
+std::string write_new_file(const fs::path& path, std::span<const unsigned char> bytes, int mode) {
+    std::FILE* file = create_exclusively(path, mode);
+    if (file == nullptr) return system_message(errno);
+    return write_and_close(file, bytes, true);
+}
+
+// The file a path finally names: symbolic links followed, also a dangling
+// one (which then names the file to create). Stops after a number of links
+// that only a loop reaches.
+fs::path final_target(fs::path path) {
+#ifdef _WIN32
+    // The standard library cannot read Windows' links; the system names the
+    // file that an opened path ends at.
+    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        std::wstring name(MAX_PATH, L'\0');
+        DWORD length =
+            GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), 0);
+        if (length >= name.size()) {
+            name.resize(length + 1);
+            length =
+                GetFinalPathNameByHandleW(handle, name.data(), static_cast<DWORD>(name.size()), 0);
+        }
+        CloseHandle(handle);
+        if (length > 0 && length < name.size()) {
+            name.resize(length);
+            return fs::path(name);
+        }
+    }
+#endif
+    for (int links = 0; links < 40; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(path, error)) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// Something other than a file on a disk (a FIFO, a device such as /dev/null
+// or NUL) that writing must go through instead of replacing.
+bool is_device_or_pipe(const fs::path& path, const fs::file_status& status) {
+    if (fs::exists(status)) return !fs::is_regular_file(status) && !fs::is_directory(status);
+#ifdef _WIN32
+    // Windows' devices (NUL, CON) are no files the standard library can see.
+    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type != FILE_TYPE_DISK;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+void set_binary(std::FILE* stream) {
+#ifdef _WIN32
+    _setmode(_fileno(stream), _O_BINARY);
+#else
+    (void)stream;
+#endif
+}
+
+bool is_terminal(std::FILE* stream) {
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+FileContents read_stream(std::FILE* file, std::size_t cap) {
+    FileContents contents;
+    contents.bytes.resize(cap);
+    std::size_t got = 0;
+    while (got < cap) {
+        const std::size_t n = std::fread(contents.bytes.data() + got, 1, cap - got, file);
+        if (n == 0) break;
+        got += n;
+    }
+    if (std::ferror(file) != 0) {
+        contents.error = system_message(errno);
+        contents.bytes.clear();
+        return contents;
+    }
+    contents.bytes.resize(got);
+    contents.size = got;
+    // One byte beyond the cap tells the caller that more would follow.
+    if (got == cap && cap > 0 && std::fgetc(file) != EOF) contents.size = got + 1;
+    return contents;
 }
 
 }  // namespace
@@ -89,6 +204,10 @@ std::string utf8_from_path(const fs::path& path) {
 }
 
 FileContents read_file(const std::string& path_text, std::size_t cap) {
+    if (path_text == standard_stream) {
+        set_binary(stdin);
+        return read_stream(stdin, cap);
+    }
     FileContents contents;
     const fs::path path = path_from_utf8(path_text);
     std::error_code error;
@@ -101,32 +220,50 @@ FileContents read_file(const std::string& path_text, std::size_t cap) {
         contents.error = system_message(errno);
         return contents;
     }
-    contents.bytes.resize(cap);
-    std::size_t got = 0;
-    while (got < cap) {
-        const std::size_t n = std::fread(contents.bytes.data() + got, 1, cap - got, file);
-        if (n == 0) break;
-        got += n;
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int read_error = errno;
+    contents = read_stream(file, cap);
     std::fclose(file);
-    if (failed) {
-        contents.error = system_message(read_error);
-        contents.bytes.clear();
-        return contents;
-    }
-    contents.bytes.resize(got);
+    if (!contents.error.empty()) return contents;
     const auto size = fs::file_size(path, error);
-    contents.size = !error && size > got ? static_cast<std::size_t>(size) : got;
+    if (!error && size > contents.size) contents.size = static_cast<std::size_t>(size);
     return contents;
 }
 
-std::string write_file_atomically(const std::string& path_text,
-                                  std::span<const unsigned char> bytes) {
-    const fs::path path = path_from_utf8(path_text);
+std::string refuse_output(const std::string& output, const std::vector<std::string>& inputs) {
+    if (output == standard_stream) {
+        return is_terminal(stdout)
+                   ? "standard output is a terminal: redirect it or name a file with -o FILE"
+                   : std::string();
+    }
+    for (const std::string& input : inputs) {
+        if (input == standard_stream) continue;
+        std::error_code error;
+        // The same file also through a symbolic link, a hard link or a
+        // different spelling of its path.
+        if (fs::equivalent(path_from_utf8(input), path_from_utf8(output), error) && !error) {
+            return output + " is " + input + " itself: writing would destroy it; name another file";
+        }
+    }
+    return {};
+}
+
+std::string write_output(const std::string& output, std::span<const unsigned char> bytes) {
+    if (output == standard_stream) {
+        set_binary(stdout);
+        const bool good =
+            (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) &&
+            std::fflush(stdout) == 0;
+        return good ? std::string() : system_message(errno != 0 ? errno : EIO);
+    }
+    const fs::path path = final_target(path_from_utf8(output));
     std::error_code error;
-    if (fs::is_directory(path, error)) return "it is a folder";
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) return "it is a folder";
+    if (is_device_or_pipe(path, status)) {
+        // A FIFO, a device: replacing it would break what it is for.
+        std::FILE* file = open_file(path, "wb");
+        if (file == nullptr) return system_message(errno);
+        return write_and_close(file, bytes, false);
+    }
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string temporary_name(".");
     temporary_name += utf8_from_path(path.filename());
@@ -134,7 +271,13 @@ std::string write_file_atomically(const std::string& path_text,
     temporary_name += unique_suffix();
     const fs::path temporary = folder / path_from_utf8(temporary_name);
 
-    const std::string written = write_whole(temporary, bytes);
+    // The new file gets the old one's permissions (a new one: the umask's).
+    const bool replacing = fs::is_regular_file(status);
+    std::string written = write_new_file(temporary, bytes, 0666);
+    if (written.empty() && replacing) {
+        fs::permissions(temporary, status.permissions(), error);
+        if (error) written = "cannot give it the old file's permissions: " + error.message();
+    }
     if (!written.empty()) {
         fs::remove(temporary, error);
         return "cannot write a temporary file in " + utf8_from_path(folder) + ": " + written;
@@ -160,11 +303,24 @@ TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned c
     std::error_code code;
     const fs::path folder = fs::temp_directory_path(code);
     if (code) {
-        error_ = "no temporary folder: " + code.message();
+#ifdef _WIN32
+        const char* variable = "TMP";
+#else
+        const char* variable = "TMPDIR";
+#endif
+        error_ = "no temporary folder: " + code.message() + " (" + variable +
+                 " names the folder to use)";
         return;
     }
     path_ = folder / path_from_utf8(stem + "-" + unique_suffix() + ".idx");
-    const std::string written = write_whole(path_, bytes);
+    std::FILE* file = create_exclusively(path_, 0600);
+    if (file == nullptr) {
+        // Not ours: whatever stands there stays.
+        error_ = "cannot create " + utf8_from_path(path_) + ": " + system_message(errno);
+        path_.clear();
+        return;
+    }
+    const std::string written = write_and_close(file, bytes, true);
     if (!written.empty()) {
         error_ = "cannot write " + utf8_from_path(path_) + ": " + written;
         remove();

@@ -1,5 +1,6 @@
-// Files as the tool uses them: whole reads with a size cap, atomic writes,
+// Files as the tool uses them: whole reads with a size cap, safe writes,
 // temporary files. Paths are UTF-8 text (the command line's, see main.cpp).
+// The path "-" is standard input for reading and standard output for writing.
 #ifndef ZQ_ANM_TOOLS_COURSE_FILES_H
 #define ZQ_ANM_TOOLS_COURSE_FILES_H
 
@@ -21,15 +22,26 @@ struct FileContents {
     std::string error;                 // empty when the file could be read
 };
 
-// Reads at most `cap` bytes from the start of the file.
+inline constexpr char standard_stream[] = "-";
+
+// Reads at most `cap` bytes from the start of the file ("-": standard input).
 FileContents read_file(const std::string& path, std::size_t cap);
 
-// Writes the file through a temporary file in the same folder and a rename,
-// so that the file is either the old one or the whole new one. Returns an
-// error message, empty on success.
-std::string write_file_atomically(const std::string& path, std::span<const unsigned char> bytes);
+// Why the tool must not write `output`, or empty when it may: standard
+// output that is a terminal, or the very file (through any link) of one of
+// the `inputs`, which writing would destroy.
+std::string refuse_output(const std::string& output, const std::vector<std::string>& inputs);
 
-// A file in the system's temporary folder, removed when this goes away.
+// Writes `bytes` to `output`. A regular file (a symlink's final target, not
+// the link) is replaced in one step by a temporary file in its folder that
+// keeps the old file's permissions, so it is either the old or the whole new
+// file. Anything else that exists (a FIFO, a device) is written through, as
+// "-o /dev/null" means "check only". "-" is standard output. Returns an
+// error message, empty on success.
+std::string write_output(const std::string& output, std::span<const unsigned char> bytes);
+
+// A file of its own, newly created, in the temporary folder (TMPDIR, else
+// the system's), readable by this user only; removed when this goes away.
 class TemporaryFile {
 public:
     // Creates it with these contents; check error() afterwards.

@@ -1,8 +1,7 @@
 #include "tools/course/index_analysis.h"
 
-#include <map>
-
 #include "frameindex/name_table.h"
+#include "tools/course/entry_rules.h"
 #include "tools/course/name_display.h"
 #include "tools/course/output.h"
 
@@ -83,6 +82,21 @@ IndexFileReport analyse_index_file(std::span<const unsigned char> bytes, std::si
     frameindex::LoadedIndex loaded{};
     report.damage = frameindex::read_index(bytes, &loaded);
     if (report.damage.problem != frameindex::IndexProblem::none) {
+        if (report.damage.entry > 0) {
+            // The entries before the damage, as the module would read them
+            // from a file that ended there.
+            std::vector<unsigned char> readable(bytes.begin(), bytes.end());
+            readable[0] = static_cast<unsigned char>(report.damage.entry & 0xFF);
+            readable[1] = static_cast<unsigned char>(report.damage.entry >> 8);
+            IndexFileReport before = analyse_index_file(readable, readable.size());
+            report.entries = std::move(before.entries);
+            for (Finding& finding : before.findings) {
+                if (finding.code != "trailing_bytes") report.findings.push_back(std::move(finding));
+            }
+        }
+        if (bytes.size() >= frameindex::entry_count_size) {
+            report.entry_count = little_endian_16(bytes, 0);
+        }
         Finding finding;
         finding.entry = report.damage.entry;
         finding.offset = static_cast<std::size_t>(report.damage.offset);
@@ -116,13 +130,14 @@ IndexFileReport analyse_index_file(std::span<const unsigned char> bytes, std::si
                 ", so the module loads no entry: write a count of 0 to 1024");
     }
 
-    NameTable table;
-    std::map<std::string, int> first_of_name;
+    EntryList list;
     for (IndexEntryReport& entry : report.entries) {
-        entry.placement = table.insert(entry.name, entry.entry);
-        entry.reachability = stored_name_reachability(entry.name);
-        const auto [earlier, inserted] = first_of_name.emplace(entry.name, entry.entry);
-        if (!inserted) entry.duplicate_of = earlier->second;
+        entry.duplicate_of = list.earlier(entry.name);
+        entry.placement = list.add(entry.name);
+        // The reader has refused names too long and cut them at the key byte
+        // (reported as cut short below); what is left to ask is reachability.
+        const NameVerdict verdict = check_name(entry.name);
+        if (verdict.rule == NameRule::unreachable) entry.reachability = verdict.reachability;
 
         const std::string name = quoted_name(entry.name);
         if (static_cast<int>(entry.name.size()) != entry.stored_length) {
@@ -149,7 +164,7 @@ IndexFileReport analyse_index_file(std::span<const unsigned char> bytes, std::si
             add(report, true, &entry, "no_slot",
                 name + " finds no free slot within " + std::to_string(frameindex::max_probes) +
                     " probes of the name table from slot " +
-                    std::to_string(table.start_slot(entry.name)) +
+                    std::to_string(list.start_slot(entry.name)) +
                     ", so no lookup reaches it: put it earlier in the file or drop other entries");
         }
         if (entry.value == -1) {

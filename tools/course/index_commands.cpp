@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "frameindex/index_format.h"
 #include "frameindex/index_writer.h"
 #include "tools/course/commands.h"
 #include "tools/course/course_files.h"
@@ -22,11 +23,9 @@ namespace {
 // that a wrong file name cannot make the tool read gigabytes.
 constexpr std::size_t largest_manifest = 16u << 20;
 
-const std::string& required_output(const Invocation& invocation) {
-    if (!invocation.output || invocation.output->empty()) {
-        throw UsageError("say where to write the index file with -o FILE");
-    }
-    return *invocation.output;
+const std::string& required_output(const Invocation& invocation,
+                                   const std::vector<std::string>& inputs) {
+    return checked_output(invocation, inputs, "say where to write the index file with -o FILE");
 }
 
 std::string place_of(const Finding& finding) {
@@ -100,7 +99,7 @@ int report_index(const Invocation& invocation, bool list_entries) {
                 json.key("probes")
                     .value(entry.placement.probes)
                     .key("found_by_lookup")
-                    .value(entry.placement.placed() && entry.duplicate_of < 0 &&
+                    .value(loads && entry.placement.placed() && entry.duplicate_of < 0 &&
                            entry.reachability == Reachability::reachable &&
                            static_cast<int>(entry.name.size()) == entry.stored_length)
                     .end_object();
@@ -113,20 +112,20 @@ int report_index(const Invocation& invocation, bool list_entries) {
         return problems > 0 ? exit_problems : exit_ok;
     }
 
-    if (list_entries && loads) {
-        std::string table = path + ": " + count_of(report.entries.size(), "entry", "entries") +
-                            "\n" + pad_left("entry", 5) + pad_left("offset", 8) +
-                            pad_left("slot", 6) + pad_left("probes", 8) + pad_left("value", 13) +
-                            "  name\n";
+    if (list_entries && !report.entries.empty()) {
+        std::vector<TableRow> rows = {{"entry", "offset", "slot", "probes", "value", "name"}};
         for (const IndexEntryReport& entry : report.entries) {
-            table +=
-                pad_left(std::to_string(entry.entry), 5) +
-                pad_left(std::to_string(entry.offset), 8) +
-                pad_left(entry.placement.placed() ? std::to_string(entry.placement.slot) : "-", 6) +
-                pad_left(std::to_string(entry.placement.probes), 8) +
-                pad_left(std::to_string(entry.value), 13) + "  " + quoted_name(entry.name) + "\n";
+            rows.push_back({std::to_string(entry.entry), std::to_string(entry.offset),
+                            entry.placement.placed() ? std::to_string(entry.placement.slot) : "-",
+                            std::to_string(entry.placement.probes), std::to_string(entry.value),
+                            quoted_name(entry.name)});
         }
-        print(table);
+        const std::string readable =
+            loads ? count_of(report.entries.size(), "entry", "entries")
+                  : count_of(report.entries.size(), "readable entry", "readable entries") +
+                        " before the damage";
+        print(path + ": " + readable + "\n" +
+              format_table(rows, {true, true, true, true, true, false}, ""));
     }
     std::string lines;
     for (const Finding& finding : report.findings) {
@@ -148,11 +147,28 @@ int report_index(const Invocation& invocation, bool list_entries) {
     return problems > 0 ? exit_problems : exit_ok;
 }
 
+// The course's files have 8.3 names, up to 12 bytes: a longer prefix, or one
+// holding the scramble key, leaves no file that the index could hold.
+void refuse_impossible_prefix(const std::string& prefix) {
+    constexpr std::size_t longest_file = 12;
+    constexpr std::size_t longest_prefix = frameindex::max_name_length - 1 - longest_file;
+    if (prefix.size() > longest_prefix) {
+        throw UsageError("the prefix " + quoted_name(prefix) + " is " +
+                         std::to_string(prefix.size()) + " bytes long; with the course's file " +
+                         "names (up to 12 bytes) it may be at most " +
+                         std::to_string(longest_prefix));
+    }
+    if (prefix.find(static_cast<char>(frameindex::scramble_key)) != std::string::npos) {
+        throw UsageError("the prefix holds U+009D, the index's scramble key, which no stored " +
+                         std::string("name may hold"));
+    }
+}
+
 }  // namespace
 
 int index_build(const Invocation& invocation) {
     const std::string& manifest_path = invocation.arguments[0];
-    const std::string& output = required_output(invocation);
+    const std::string& output = required_output(invocation, {manifest_path});
     const FileContents contents = read_file(manifest_path, largest_manifest + 1);
     if (!contents.error.empty()) {
         report_error("cannot read manifest " + manifest_path + ": " + contents.error);
@@ -184,7 +200,7 @@ int index_build(const Invocation& invocation) {
     }
     if (!manifest.problems.empty()) {
         messages += "zqcourse: " + count_of(manifest.problems.size(), "problem", "problems") +
-                    " in " + manifest_path + "; " + output + " was not written\n";
+                    " in " + manifest_path + "; " + shown_output(output) + " was not written\n";
         print_error(messages);
         return exit_problems;
     }
@@ -197,14 +213,17 @@ int index_build(const Invocation& invocation) {
         if (entry.placement.probes > longest_walk) longest_walk = entry.placement.probes;
     }
     const std::vector<unsigned char> bytes = frameindex::encode_index(entries);
-    const std::string error = write_file_atomically(output, bytes);
+    const std::string error = write_output(output, bytes);
     if (!error.empty()) {
-        report_error("cannot write " + output + ": " + error);
+        report_error("cannot write " + shown_output(output) + ": " + error);
         return exit_problems;
     }
-    print("wrote " + output + ": " + count_of(entries.size(), "entry", "entries") + ", " +
-          count_of(bytes.size(), "byte", "bytes") + "; the longest name table walk takes " +
-          count_of(static_cast<std::size_t>(longest_walk), "probe", "probes") + "\n");
+    print_beside(output, "wrote " + shown_output(output) + ": " +
+                             count_of(entries.size(), "entry", "entries") + ", " +
+                             count_of(bytes.size(), "byte", "bytes") +
+                             "; the longest name table walk takes " +
+                             count_of(static_cast<std::size_t>(longest_walk), "probe", "probes") +
+                             "\n");
     return exit_ok;
 }
 
@@ -217,9 +236,10 @@ int index_dump(const Invocation& invocation) {
 }
 
 int index_from_course(const Invocation& invocation) {
-    const std::string& output = required_output(invocation);
+    const std::string& output = required_output(invocation, {module_path(invocation)});
     const std::string prefix =
         latin1_argument(invocation.prefix ? *invocation.prefix : "M", "prefix");
+    refuse_impossible_prefix(prefix);
 
     CourseModule* module = load_module_or_report(invocation);
     if (module == nullptr) return exit_problems;
@@ -242,17 +262,17 @@ int index_from_course(const Invocation& invocation) {
     }
     const SampleIndex plan = plan_sample_index(queries);
     const std::vector<unsigned char> bytes = frameindex::encode_index(plan.entries);
-    error = write_file_atomically(output, bytes);
+    error = write_output(output, bytes);
     if (!error.empty()) {
-        report_error("cannot write " + output + ": " + error);
+        report_error("cannot write " + shown_output(output) + ": " + error);
         return exit_problems;
     }
 
     std::string text = "collected from the module: " + collected + "\n";
     for (const std::string& note : notes) text += "note: " + note + "\n";
-    text += "wrote " + output + ": " + count_of(plan.entries.size(), "entry", "entries") +
-            " for queries " + quoted_name(prefix + "\\FILE") +
-            ", each stored under the name the module looks up";
+    text += "wrote " + shown_output(output) + ": " +
+            count_of(plan.entries.size(), "entry", "entries") + " for queries " +
+            quoted_name(prefix + "\\FILE") + ", each stored under the name the module looks up";
     if (plan.merged > 0) {
         text += " (" +
                 count_of(static_cast<std::size_t>(plan.merged), "query shares", "queries share") +
@@ -265,8 +285,19 @@ int index_from_course(const Invocation& invocation) {
             text += "  " + quoted_name(left.query) + ": " + left.reason + "\n";
         }
     }
-    print(text);
-    return exit_ok;
+    // A partial index is written (it serves what it holds), but the run
+    // found a problem.
+    std::string problems;
+    if (!animations) problems += "zqcourse: the animation files are missing from the index\n";
+    if (plan.entries.empty()) problems += "zqcourse: the index holds no entry\n";
+    if (!plan.left_out.empty()) {
+        problems += "zqcourse: " + count_of(plan.left_out.size(), "file was", "files were") +
+                    " left out of the index\n";
+    }
+    print_beside(output, text);
+    if (problems.empty()) return exit_ok;
+    print_error(problems);
+    return exit_problems;
 }
 
 }  // namespace zq::course

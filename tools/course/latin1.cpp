@@ -3,11 +3,7 @@
 #include <cstdio>
 
 namespace zq::course {
-namespace {
-
-// Length of the UTF-8 sequence starting at `at` and its code point, or 0 when
-// the bytes there are not UTF-8.
-std::size_t decode(std::string_view text, std::size_t at, char32_t& code_point) {
+std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& code_point) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned lead = byte(at);
     std::size_t length = 0;
@@ -42,14 +38,12 @@ std::size_t decode(std::string_view text, std::size_t at, char32_t& code_point) 
     return length;
 }
 
-}  // namespace
-
 Latin1Conversion utf8_to_latin1(std::string_view utf8) {
     Latin1Conversion result;
     result.text.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t code_point = 0;
-        const std::size_t length = decode(utf8, at, code_point);
+        const std::size_t length = decode_utf8(utf8, at, code_point);
         if (length == 0) {
             result.error = Latin1Error::invalid_utf8;
             result.offset = at;

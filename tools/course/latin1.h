@@ -22,6 +22,11 @@ struct Latin1Conversion {
     bool ok() const { return error == Latin1Error::none; }
 };
 
+// The tool's one UTF-8 decoder: the length of the sequence starting at `at`
+// (1 to 4) and its code point, or 0 when the bytes there are not UTF-8
+// (overlong forms, surrogates, code points above U+10FFFF, cut sequences).
+std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& code_point);
+
 // Each character U+0000 to U+00FF becomes the byte of the same value.
 // Overlong forms, surrogates and code points above U+10FFFF are not UTF-8.
 Latin1Conversion utf8_to_latin1(std::string_view utf8);

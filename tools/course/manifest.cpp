@@ -1,9 +1,9 @@
 #include "tools/course/manifest.h"
 
 #include <algorithm>
-#include <map>
 
 #include "frameindex/index_format.h"
+#include "tools/course/entry_rules.h"
 #include "tools/course/latin1.h"
 #include "tools/course/name_display.h"
 #include "tools/course/reachability.h"
@@ -69,9 +69,8 @@ public:
     }
 
     void whole_index() {
-        std::map<std::string, int> first_line;
-        NameTable table;
-        int placed_entries = 0;
+        EntryList list;
+        std::vector<int> line_of_entry;
         for (std::size_t i = 0; i < manifest_.entries.size(); ++i) {
             ManifestEntry& entry = manifest_.entries[i];
             if (static_cast<int>(i) == frameindex::max_entries) {
@@ -81,21 +80,23 @@ public:
                             " entries (and so is every later one): split the frames or drop some");
             }
             if (!usable_[i]) continue;
-            const auto [earlier, inserted] = first_line.emplace(entry.name, entry.line);
-            if (!inserted) {
-                problem(entry.line, quoted_name(entry.name) + " already stands on line " +
-                                        std::to_string(earlier->second) +
-                                        ", and the module only ever returns the first: remove one");
+            const int earlier = list.earlier(entry.name);
+            if (earlier >= 0) {
+                problem(entry.line,
+                        quoted_name(entry.name) + " already stands on line " +
+                            std::to_string(line_of_entry[static_cast<std::size_t>(earlier)]) +
+                            ", and the module only ever returns the first: remove one");
                 continue;
             }
-            if (static_cast<int>(i) >= frameindex::max_entries) continue;
-            entry.placement = table.insert(entry.name, placed_entries++);
+            if (!list.has_room()) continue;
+            const int start_slot = list.start_slot(entry.name);
+            entry.placement = list.add(entry.name);
+            line_of_entry.push_back(entry.line);
             if (!entry.placement.placed()) {
                 problem(entry.line,
                         quoted_name(entry.name) + " finds no free slot within " +
                             std::to_string(frameindex::max_probes) +
-                            " probes of the name table (from slot " +
-                            std::to_string(table.start_slot(entry.name)) +
+                            " probes of the name table (from slot " + std::to_string(start_slot) +
                             "), so no lookup reaches it: rename it, move it earlier or drop "
                             "other frames");
             }
@@ -108,10 +109,6 @@ public:
 private:
     // Converts and checks one name; false when it cannot go into an index.
     bool name(int number, std::string_view utf8, std::string& latin1) {
-        if (utf8.empty()) {
-            problem(number, "the name before the tab is empty");
-            return false;
-        }
         Latin1Conversion converted = utf8_to_latin1(utf8);
         if (!converted.ok()) {
             problem(number, "in the name: " + describe(converted) +
@@ -119,39 +116,52 @@ private:
             return false;
         }
         latin1 = std::move(converted.text);
-        bool usable = true;
+        if (!latin1.empty() && trim(latin1).empty()) {
+            problem(number, "the name before the tab is only spaces");
+            return false;
+        }
+        if (is_blank(latin1.front()) || is_blank(latin1.back())) {
+            // The player never asks for a name with spaces around it.
+            problem(number, quoted_name(latin1) + " " +
+                                (is_blank(latin1.front()) ? "begins" : "ends") +
+                                " with a space, which no query holds: store it as " +
+                                quoted_name(std::string(trim(latin1))));
+            return false;
+        }
         if (latin1.find('\0') != std::string::npos) {
             problem(number, "name holds a NUL byte, which would end it: remove it");
-            usable = false;
+            return false;
         }
-        if (latin1.size() > static_cast<std::size_t>(frameindex::max_name_length)) {
-            problem(number, quoted_name(latin1) + " is " + std::to_string(latin1.size()) +
-                                " bytes long; the index holds names of at most " +
-                                std::to_string(frameindex::max_name_length) + ": shorten it");
-            usable = false;
-        }
-        const std::size_t key = latin1.find(static_cast<char>(frameindex::scramble_key));
-        if (key != std::string::npos) {
-            problem(number, quoted_name(latin1) + " holds the byte 0x9D (U+009D) at byte " +
-                                std::to_string(key) +
-                                ", the index's scramble key, where the module would cut the "
-                                "name short: remove it");
-            usable = false;
-        }
-        if (usable) {
-            const Reachability reach = stored_name_reachability(latin1);
-            if (reach != Reachability::reachable) {
+        const NameVerdict verdict = check_name(latin1);
+        switch (verdict.rule) {
+            case NameRule::fits:
+                break;
+            case NameRule::empty:
+                problem(number, "the name before the tab is empty");
+                break;
+            case NameRule::too_long:
+                problem(number, quoted_name(latin1) + " is " + std::to_string(latin1.size()) +
+                                    " bytes long; the index holds names of at most " +
+                                    std::to_string(frameindex::max_name_length) + ": shorten it");
+                break;
+            case NameRule::scramble_key:
+                problem(number, quoted_name(latin1) + " holds the byte 0x9D (U+009D) at byte " +
+                                    std::to_string(verdict.key_at) +
+                                    ", the index's scramble key, where the module would cut the "
+                                    "name short: remove it");
+                break;
+            case NameRule::unreachable: {
                 const auto instead = lookup_name(latin1);
-                problem(
-                    number,
-                    "no query can ever find " + quoted_name(latin1) + ": " + describe(reach) +
-                        (instead ? "; store it as " + quoted_name(*instead) +
-                                       ", the name looked up for the query " + quoted_name(latin1)
-                                 : std::string()));
-                usable = false;
+                problem(number, "no query can ever find " + quoted_name(latin1) + ": " +
+                                    describe(verdict.reachability) +
+                                    (instead ? "; store it as " + quoted_name(*instead) +
+                                                   ", the name looked up for the query " +
+                                                   quoted_name(latin1)
+                                             : std::string()));
+                break;
             }
         }
-        return usable;
+        return verdict.rule == NameRule::fits;
     }
 
     void problem(int line, std::string text) {
@@ -199,8 +209,26 @@ bool parse_frame_value(std::string_view text, std::int32_t& value) {
     return true;
 }
 
+namespace {
+
+// UTF-16 text, with or without a byte order mark: ASCII characters come
+// with a zero byte beside them, which UTF-8 text never holds.
+bool looks_like_utf16(std::string_view text) {
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return true;
+    const std::string_view start = text.substr(0, 64);
+    std::size_t zeros = 0;
+    for (const char c : start) zeros += c == '\0' ? 1 : 0;
+    return start.size() >= 4 && zeros * 4 >= start.size();
+}
+
+}  // namespace
+
 Manifest parse_manifest(std::string_view text) {
     Manifest manifest;
+    if (looks_like_utf16(text)) {
+        manifest.problems.push_back({1, "the file is UTF-16; save it as UTF-8"});
+        return manifest;
+    }
     // Editors on Windows often begin UTF-8 files with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Checker checker(manifest);

@@ -1,15 +1,23 @@
 #include "tools/course/output.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include "tools/course/latin1.h"
+
 namespace zq::course {
 namespace {
+
+// The first error writing standard output, kept for the end of the run.
+int stdout_error = 0;
 
 std::string lower(std::string_view text) {
     std::string result;
@@ -19,43 +27,19 @@ std::string lower(std::string_view text) {
     return result;
 }
 
-// Code point of the UTF-8 sequence at `at` and its length; a stray byte
-// counts as itself.
+// Code point of the UTF-8 sequence at `at` and its length; a byte that
+// starts no UTF-8 sequence counts as itself.
 char32_t next_character(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(at);
-    std::size_t length = 1;
-    char32_t value = lead;
-    if (lead >= 0xC0 && lead < 0xE0) {
-        length = 2;
-        value = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        value = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        value = lead & 0x07u;
-    }
-    if (length > 1) {
-        if (text.size() - at < length) length = 1;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((byte(at + i) & 0xC0u) != 0x80u) {
-                length = 1;
-                break;
-            }
-            value = (value << 6) | (byte(at + i) & 0x3Fu);
-        }
-        if (length == 1) value = lead;
-    }
-    at += length;
+    char32_t value = 0;
+    const std::size_t length = decode_utf8(text, at, value);
+    if (length == 0) value = static_cast<unsigned char>(text[at]);
+    at += length == 0 ? 1 : length;
     return value;
 }
 
 std::size_t character_count(std::string_view utf8) {
     std::size_t count = 0;
-    for (const char c : utf8) {
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++count;
-    }
+    for (std::size_t at = 0; at < utf8.size(); ++count) next_character(utf8, at);
     return count;
 }
 
@@ -83,7 +67,10 @@ void emit(std::FILE* stream, std::string_view utf8, bool force_utf8) {
 #endif
     const std::string bytes =
         force_utf8 ? std::string(utf8) : encode_for(utf8, terminal_encoding());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout &&
+        stdout_error == 0) {
+        stdout_error = errno != 0 ? errno : EIO;
+    }
 }
 
 }  // namespace
@@ -149,20 +136,63 @@ void print_utf8(std::string_view utf8) {
     emit(stdout, utf8, true);
 }
 
+std::string close_standard_output() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) != 0 && stdout_error == 0) stdout_error = EIO;
+    errno = 0;
+    if (std::fclose(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    return stdout_error == 0 ? std::string() : std::generic_category().message(stdout_error);
+}
+
 std::string count_of(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::size_t display_width(std::string_view utf8) {
+    const TextEncoding encoding = terminal_encoding();
+    // Latin-1 and ASCII output take one column per byte.
+    return encoding == TextEncoding::utf8 ? character_count(utf8)
+                                          : encode_for(utf8, encoding).size();
+}
+
 std::string pad_right(std::string_view utf8, std::size_t width) {
     std::string result(utf8);
-    for (std::size_t n = character_count(utf8); n < width; ++n) result.push_back(' ');
+    for (std::size_t n = display_width(utf8); n < width; ++n) result.push_back(' ');
     return result;
 }
 
 std::string pad_left(std::string_view utf8, std::size_t width) {
     std::string result;
-    for (std::size_t n = character_count(utf8); n < width; ++n) result.push_back(' ');
-    return result + std::string(utf8);
+    for (std::size_t n = display_width(utf8); n < width; ++n) result.push_back(' ');
+    return result.append(utf8);
+}
+
+std::string format_table(const std::vector<TableRow>& rows, const std::vector<bool>& right,
+                         std::string_view indent) {
+    std::vector<std::size_t> widths;
+    for (const TableRow& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], display_width(row[column]));
+        }
+    }
+    std::string text;
+    for (const TableRow& row : rows) {
+        std::string line(indent);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0) line += "  ";
+            const bool last = column + 1 == row.size();
+            const bool to_right = column < right.size() && right[column];
+            if (to_right) {
+                line += pad_left(row[column], widths[column]);
+            } else {
+                line += last ? row[column] : pad_right(row[column], widths[column]);
+            }
+        }
+        text += line + "\n";
+    }
+    return text;
 }
 
 std::string json_string(std::string_view utf8) {

@@ -29,12 +29,27 @@ void print_error(std::string_view utf8);
 // For machine-readable output, which is UTF-8 whatever the locale says.
 void print_utf8(std::string_view utf8);
 
+// Flushes and closes standard output at the end of a run. Empty when all
+// that was printed got out, else why not ("No space left on device").
+std::string close_standard_output();
+
 // "1 entry", "2 entries".
 std::string count_of(std::size_t n, const char* one, const char* many);
 
-// Pads or leaves as is, counting characters, not bytes.
+// The columns the text takes on the terminal: characters as written for its
+// encoding, so "<E9>" for an é on an ASCII terminal counts four.
+std::size_t display_width(std::string_view utf8);
+
+// Pads or leaves as is, by display width.
 std::string pad_right(std::string_view utf8, std::size_t width);
 std::string pad_left(std::string_view utf8, std::size_t width);
+
+// Rows of cells as lines: each column as wide as its widest cell, two spaces
+// apart, right-aligned where `right` says so; the last column is not padded.
+// Every line starts with `indent` and ends with a newline.
+using TableRow = std::vector<std::string>;
+std::string format_table(const std::vector<TableRow>& rows, const std::vector<bool>& right,
+                         std::string_view indent = "  ");
 
 class Json {
 public:

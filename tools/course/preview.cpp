@@ -13,6 +13,7 @@
 #include <set>
 #include <tuple>
 
+#include "catalogue/animation_table.h"
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
 #include "tools/course/latin1.h"
@@ -214,11 +215,10 @@ int preview_command(const Invocation& invocation) {
         throw UsageError(all ? "give an animation N or --all, not both"
                              : "name an animation N, or --all for every animation");
     }
-    if (!invocation.output) {
-        throw UsageError(std::string("say where to write the preview with -o FILE") +
-                         (all ? ".html" : ".svg"));
-    }
-    const int index = all ? 0 : parse_number(invocation.arguments[0], 0, 1000000, "N");
+    const std::string& output = checked_output(
+        invocation, {module_path(invocation)},
+        std::string("say where to write the preview with -o FILE") + (all ? ".html" : ".svg"));
+    const int index = all ? 0 : parse_number(invocation.arguments[0], 0, animation_count - 1, "N");
     CourseModule* module = load_module_or_report(invocation);
     if (module == nullptr) return exit_problems;
     std::string error;
@@ -254,14 +254,13 @@ int preview_command(const Invocation& invocation) {
         what = "animation " + number(index) + ", " +
                number(static_cast<int>(preview.steps.size())) + " steps a pass";
     }
-    const std::string& output = *invocation.output;
-    error = write_file_atomically(
+    error = write_output(
         output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
     if (!error.empty()) {
-        report_error("cannot write " + output + ": " + error);
+        report_error("cannot write " + shown_output(output) + ": " + error);
         return exit_problems;
     }
-    print("wrote " + output + ": " + what + "\n");
+    print_beside(output, "wrote " + shown_output(output) + ": " + what + "\n");
     return exit_ok;
 }
 

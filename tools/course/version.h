@@ -1,0 +1,27 @@
+// zqcourse --version: the tool's version, and the version and file of the
+// course module it loads, read from the loaded module itself (the module has
+// no export that tells).
+#ifndef ZQ_ANM_TOOLS_COURSE_VERSION_H
+#define ZQ_ANM_TOOLS_COURSE_VERSION_H
+
+#include <string>
+
+namespace zq::course {
+
+struct LoadedModuleVersion {
+    std::string version;  // "1.0.0"; empty when the module carries none
+    std::string file;     // the file the system loaded it from
+};
+
+// The version of the loaded module that holds `code`: on Windows its version
+// resource, elsewhere its "zq_anm" ELF note.
+LoadedModuleVersion loaded_module_version(const void* code);
+
+// Prints "zqcourse VERSION" and "module zq_anm VERSION (FILE)" for the module
+// the browsing commands load by default. exit_ok, or exit_problems when the
+// module cannot be loaded or carries no version.
+int print_versions();
+
+}  // namespace zq::course
+
+#endif
