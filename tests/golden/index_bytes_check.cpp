@@ -33,7 +33,9 @@ std::string hex(std::uint32_t value, int digits) {
 }
 
 std::uint32_t word_at(const std::vector<unsigned char>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4; ++i) word |= std::uint32_t{b[at + i]} << (8 * i);
+    return word;
 }
 
 }  // namespace
