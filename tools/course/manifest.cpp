@@ -120,7 +120,7 @@ private:
             problem(number, "the name before the tab is only spaces");
             return false;
         }
-        if (is_blank(latin1.front()) || is_blank(latin1.back())) {
+        if (!latin1.empty() && (is_blank(latin1.front()) || is_blank(latin1.back()))) {
             // The player never asks for a name with spaces around it.
             problem(number, quoted_name(latin1) + " " +
                                 (is_blank(latin1.front()) ? "begins" : "ends") +
