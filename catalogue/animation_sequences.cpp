@@ -14,6 +14,7 @@
 
 #include "catalogue/animation_building.h"
 #include "catalogue/animation_table.h"
+#include "catalogue/content_check.h"
 #include "catalogue/file_names.h"
 #include "catalogue/topic_number.h"
 
@@ -609,13 +610,8 @@ constexpr std::array<std::int32_t, animation_count> animation_topics = [] {
 
 namespace {
 
-// The checks below stop the build at the first animation that breaks a rule.
-// The compiler's notes show the call of `broken` with the rule, the
-// animation's title (or its place in course_animations) and the step.
-constexpr void broken(const char* rule, [[maybe_unused]] const char* title,
-                      [[maybe_unused]] std::size_t step) {
-    if (rule != nullptr) throw rule;
-}
+// The checks below stop the build at the first animation that breaks a rule
+// (`broken`, with the animation's title and the step).
 
 constexpr bool names_writable_background(const AnimStep& step) {
     for (const char* text : writable_backgrounds) {

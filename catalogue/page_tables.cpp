@@ -8,6 +8,7 @@
 // file names, title form and length.
 #include "catalogue/page_tables.h"
 
+#include "catalogue/content_check.h"
 #include "catalogue/file_names.h"
 #include "catalogue/page_topics.h"
 #include "catalogue/text.h"
@@ -332,12 +333,6 @@ static_assert(keys_well_formed(example_pages, example_page_topics.data(), exampl
               "an example page title breaks the key or order rules");
 static_assert(keys_well_formed(chapter_videos, chapter_video_topics.data(), chapter_video_count),
               "a chapter video title breaks the key or order rules");
-
-// Stops the build; the compiler's notes show the rule and the title that
-// breaks it.
-constexpr void broken(const char* rule, [[maybe_unused]] const char* title) {
-    if (rule != nullptr) throw rule;
-}
 
 // Each table's longest title has exactly the length the course states: the
 // player's title fields are laid out for it, and no title may be longer.
