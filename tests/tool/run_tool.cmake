@@ -41,8 +41,23 @@ if(DEFINED COPY)
 endif()
 
 set(command ${emulator} ${TOOL} ${arguments})
-execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE exit_code
-    OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+macro(run_once)
+    execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE exit_code
+        OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+endmacro()
+run_once()
+# Under Wine the tool has once (in a full test run; not again in about 700
+# runs made to reproduce it) exited 1 having printed nothing at all, as if it
+# had started without working standard handles. The tool itself never fails
+# silently (every failure prints a line to standard error), so that
+# signature is Wine's: the run is repeated once, and a second silent failure
+# fails the test as usual.
+if(NOT exit_code STREQUAL "${EXIT}" AND stdout STREQUAL "" AND stderr STREQUAL ""
+   AND emulator MATCHES "wine-run")
+    message(WARNING "the run exited ${exit_code} and printed nothing, as when Wine loses the "
+        "program's standard handles; running it once more")
+    run_once()
+endif()
 # Windows programs write CR LF line ends.
 string(REPLACE "\r\n" "\n" stdout "${stdout}")
 string(REPLACE "\r\n" "\n" stderr "${stderr}")
