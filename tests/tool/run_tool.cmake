@@ -46,7 +46,7 @@ macro(run_once)
         OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
 endmacro()
 run_once()
-# Under Wine the tool has once (in a full test run; not again in about 700
+# Under Wine the tool has once (in a full test run; not again in about 860
 # runs made to reproduce it) exited 1 having printed nothing at all, as if it
 # had started without working standard handles. The tool itself never fails
 # silently (every failure prints a line to standard error), so that
