@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "zq_anm/course_module.h"
+
 namespace zq {
 
 // One record of an animation sequence. A sequence is: the background step
@@ -18,7 +20,7 @@ struct AnimStep {
     std::int32_t delay;
 };
 
-inline constexpr std::int32_t animation_count = 65;
+inline constexpr std::int32_t animation_count = ZQ_ANM_ANIMATION_COUNT;
 
 // The compiled course content, in position order.
 struct AnimationDefinition {

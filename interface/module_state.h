@@ -7,10 +7,11 @@
 
 #include "catalogue/animation_table.h"
 #include "frameindex/index_reader.h"
+#include "zq_anm/course_module.h"
 
 namespace zq {
 
-inline constexpr int caller_list_capacity = 256;
+inline constexpr int caller_list_capacity = ZQ_ANM_TOPIC_LIST_CAPACITY;
 
 struct ModuleState {
     // Frame index with its name table, as loaded by DLLInitANM; empty until a

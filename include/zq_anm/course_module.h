@@ -36,6 +36,28 @@
 #define KIND_EXAMPLE_PAGE 3
 #define KIND_CHAPTER_VIDEO 4
 
+/* Number of entries of each catalogue table: valid table indexes run from 0
+ * to the count minus 1. */
+#define ZQ_ANM_ANIMATION_COUNT 65
+#define ZQ_ANM_TOPIC_PAGE_COUNT 149
+#define ZQ_ANM_EXAMPLE_PAGE_COUNT 47
+#define ZQ_ANM_CHAPTER_VIDEO_COUNT 15
+
+/* Every image step of an animation (not the background step, not the loop
+ * step) lies within these bounds, both ends included. The module gives the
+ * numbers no meaning of its own: x and y are where the player places the
+ * image, the delay is in the player's own time units. */
+#define ZQ_ANM_STEP_X_MIN 0
+#define ZQ_ANM_STEP_X_MAX 588
+#define ZQ_ANM_STEP_Y_MIN 33
+#define ZQ_ANM_STEP_Y_MAX 378
+#define ZQ_ANM_STEP_DELAY_MIN 0
+#define ZQ_ANM_STEP_DELAY_MAX 30
+
+/* A caller's list of topic numbers for DLLGetNextTPC holds at most this many
+ * numbers before its closing negative one; a longer list finds nothing. */
+#define ZQ_ANM_TOPIC_LIST_CAPACITY 256
+
 #ifdef __cplusplus
 extern "C" {
 #endif
