@@ -6,19 +6,10 @@
 #include <cstdint>
 #include <span>
 
+#include "state_types/anim_step.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
-
-// One record of an animation sequence. A sequence is: the background step
-// (step 0), the image steps, one loop step (x < 0: jump target in y, repeat
-// count in delay) and the end step (file "END").
-struct AnimStep {
-    const char* file;
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t delay;
-};
 
 inline constexpr std::int32_t animation_count = ZQ_ANM_ANIMATION_COUNT;
 

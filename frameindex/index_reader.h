@@ -3,17 +3,11 @@
 #ifndef ZQ_ANM_FRAMEINDEX_INDEX_READER_H
 #define ZQ_ANM_FRAMEINDEX_INDEX_READER_H
 
-#include <cstdint>
 #include <span>
 
-namespace zq::frameindex {
+#include "state_types/loaded_index.h"
 
-struct LoadedIndex {
-    std::int16_t entry_count = 0;    // as stored; 0 or less loads no entry
-    char** names = nullptr;          // entry count + 1 heap texts, last null
-    std::int32_t* values = nullptr;  // entry count + 1 frame values, last 0
-    std::int16_t* slots = nullptr;   // the name table, once built
-};
+namespace zq::frameindex {
 
 enum class IndexProblem {
     none,

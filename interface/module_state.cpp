@@ -4,9 +4,4 @@ namespace zq {
 
 constinit ModuleState module_state{};
 
-void reset_module_state() {
-    frameindex::free_index(&module_state.frame_index);
-    module_state = ModuleState{};
-}
-
 }  // namespace zq

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "catalogue/animation_table.h"
-#include "frameindex/index_reader.h"
+#include "state_types/anim_step.h"
+#include "state_types/loaded_index.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
@@ -20,8 +20,8 @@ struct ModuleState {
 
     // Installed animations: empty until the animation set-up runs, which
     // DLLInitANM does right after loading the frame index.
-    const char* animation_titles[animation_count] = {};
-    const AnimStep* animation_sequences[animation_count] = {};
+    const char* animation_titles[ZQ_ANM_ANIMATION_COUNT] = {};
+    const AnimStep* animation_sequences[ZQ_ANM_ANIMATION_COUNT] = {};
 
     // Repetitions left in the animation being stepped; -1 when none is.
     std::int32_t loop_counter = -1;
@@ -47,7 +47,9 @@ extern constinit ModuleState module_state;
 // Frees the loaded frame index and empties every field, as at load. For tests
 // only: the module never calls it and does not export it. One thing stays:
 // background names rewritten by an earlier animation set-up keep their "E"
-// (the set-up rewrites them in place, and does so again harmlessly).
+// (the set-up rewrites them in place, and does so again harmlessly). Defined
+// beside DLLInitANM (frameindex/module_reset.cpp), which does what it undoes:
+// the state holds the loaded index but does not know how to free it.
 void reset_module_state();
 
 }  // namespace zq

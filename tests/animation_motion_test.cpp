@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/animation_table.h"
 #include "module_exports.h"
+#include "zq_anm/course_module.h"
 
 namespace zq::test {
 namespace {
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         ExportsTest::SetUp();
         init_module();
-        for (int position = 0; position < animation_count; ++position)
+        for (int position = 0; position < ZQ_ANM_ANIMATION_COUNT; ++position)
             passes.push_back(first_pass(position));
     }
     std::vector<std::vector<Shown>> passes;
@@ -77,7 +77,7 @@ TEST_F(AnimationMotion, PartsMoveInSmallStepsRatherThanJump) {
         }
     }
     std::printf("moves over 12 px from one picture to the next: %d of %d\n", jumps, moves);
-    EXPECT_EQ(moves, 2070 - 4 * animation_count);  // every image step but each pass's first
+    EXPECT_EQ(moves, 2070 - 4 * ZQ_ANM_ANIMATION_COUNT);  // every image step but each pass's first
     EXPECT_LE(jumps * 10, moves);
 }
 

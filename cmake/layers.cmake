@@ -1,0 +1,66 @@
+# The layers of the code, bottom to top, one row each. A source file includes
+# headers from its own folder and from the folders of lower rows: never from a
+# higher row, nor from another folder of its own row.
+#
+# The build holds the module's libraries to this: each one compiles against
+# include roots that hold only its own folder and the folders of the libraries
+# it links (zq_layer_include_roots), so an include that runs upward names a
+# file the compiler cannot find. tests/layers draws the include graph of the
+# whole tree against these rows and proves that an upward include fails.
+set(ZQ_LAYERS
+    # The public header; the types the module state holds.
+    "include state_types"
+    # The module state.
+    "interface"
+    # The course's tables and the animation set-up.
+    "catalogue"
+    # Loading the frame index, whose DLLInitANM runs the animation set-up;
+    # the catalogue queries.
+    "frameindex queries"
+    # The course tool and the host side of the module file.
+    "tools"
+    # The fuzz targets and their reference model, which the tests check too.
+    "fuzz"
+    "tests bench")
+
+# A header reached through an include root is named in the binaries' debug
+# information as it lies in the sources (src/catalogue/...), not by the link.
+# These maps come after the ones of the release build, so they win.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    foreach(row IN LISTS ZQ_LAYERS)
+        string(REPLACE " " ";" folders "${row}")
+        foreach(folder IN LISTS folders)
+            add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}/include_roots/${folder}=src)
+        endforeach()
+    endforeach()
+endif()
+
+# zq_layer_include_roots(<target> <PUBLIC|PRIVATE|INTERFACE> <folder>...)
+# Adds, for each folder of the source tree named, an include root that holds
+# that folder and nothing else: a folder of the build tree with one link in
+# it. Includes keep their usual form ("catalogue/page_tables.h"), and a folder
+# not named stays out of reach.
+function(zq_layer_include_roots target scope)
+    foreach(folder IN LISTS ARGN)
+        set(source ${PROJECT_SOURCE_DIR}/${folder})
+        set(root ${PROJECT_BINARY_DIR}/include_roots/${folder})
+        if(NOT IS_DIRECTORY ${source})
+            message(FATAL_ERROR "zq_layer_include_roots: no folder ${source}")
+        endif()
+        # A build folder may have been made by another checkout: the link
+        # must point into this one.
+        set(current "")
+        if(IS_SYMLINK ${root}/${folder})
+            file(READ_SYMLINK ${root}/${folder} current)
+        endif()
+        if(NOT current STREQUAL source)
+            file(REMOVE ${root}/${folder})
+            file(MAKE_DIRECTORY ${root})
+            file(CREATE_LINK ${source} ${root}/${folder} RESULT failure SYMBOLIC)
+            if(failure)
+                message(FATAL_ERROR "cannot link ${root}/${folder} to ${source}: ${failure}")
+            endif()
+        endif()
+        target_include_directories(${target} ${scope} ${root})
+    endforeach()
+endfunction()
