@@ -48,8 +48,8 @@ extern constinit ModuleState module_state;
 // only: the module never calls it and does not export it. One thing stays:
 // background names rewritten by an earlier animation set-up keep their "E"
 // (the set-up rewrites them in place, and does so again harmlessly). Defined
-// beside DLLInitANM (frameindex/module_reset.cpp), which does what it undoes:
-// the state holds the loaded index but does not know how to free it.
+// above the state, beside the loading it undoes (frameindex/module_reset.cpp):
+// freeing a loaded index is the frame index's business.
 void reset_module_state();
 
 }  // namespace zq
