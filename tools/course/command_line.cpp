@@ -561,7 +561,10 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
 
 std::string manual() {
     std::string text = general_help();
-    for (const CommandRow& command : command_table()) text += "\n" + command_help(command);
+    for (const CommandRow& command : command_table()) {
+        text += '\n';
+        text += command_help(command);
+    }
     return text;
 }
 
