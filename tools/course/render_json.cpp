@@ -46,8 +46,8 @@ Json entries(const Listing& listing, bool with_kind) {
 
 std::string json(const TitlesReport& report) {
     const auto& [kind, asked, titles] = report;
-    (void)asked;  // the kind says it
     return document({{"kind", kind},
+                     {"asked", asked},
                      {"titles", entries(titles, kind == KIND_CHAPTER_VIDEO)},
                      {"stopped", titles.stopped}});
 }

@@ -138,7 +138,8 @@ Printed text(const GroupReport& report) {
     if (topics) {
         heading = "topics ";
         for (std::size_t i = 0; i < topics->size(); ++i) {
-            heading += (i > 0 ? "," : "") + std::to_string((*topics)[i]);
+            if (i > 0) heading += ',';
+            heading += std::to_string((*topics)[i]);
         }
     }
     return {heading + " (DLLGetNextTPC): " + count_of(hits.entries.size(), "hit", "hits") + "\n" +
