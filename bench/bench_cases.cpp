@@ -28,6 +28,7 @@
 #include "frameindex/name_table.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
+#include "tools/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::bench {
@@ -35,6 +36,11 @@ namespace {
 
 namespace fi = zq::frameindex;
 using benchmark::DoNotOptimize;
+
+// The linked module's exports, for the enumeration loops the course tool
+// shares (tools/module_client.h).
+const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
+                                    &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
 
 // ---------------------------------------------------------------------------
 // Index files
@@ -567,11 +573,8 @@ struct Hit {
 
 std::vector<Hit> module_search(int group) {
     std::vector<Hit> hits;
-    Hit hit{};
-    for (int more = 0;
-         DLLGetNextTPC(group, more, &hit.title, &hit.file, &hit.kind, &hit.index) == 1; more = 1) {
-        hits.push_back(hit);
-        if (hits.size() > 1000) break;
+    for (const host::Entry& e : host::topic_group(linked, group).items) {
+        hits.push_back({e.title, e.file, e.kind, e.index});
     }
     return hits;
 }
@@ -715,13 +718,8 @@ struct Delivery {
 
 std::vector<Delivery> module_play(int animation) {
     std::vector<Delivery> steps;
-    int cursor = 0;
-    const char* title;
-    Delivery d{};
-    while (DLLGetANM(KIND_ANIMATION, animation, &cursor, &title, &d.file, &d.x, &d.y, &d.delay) ==
-           1) {
-        steps.push_back(d);
-        if (steps.size() > 100000) break;
+    for (const host::Delivery& d : host::animation_steps(linked, animation).items) {
+        steps.push_back({d.file, d.x, d.y, d.delay});
     }
     return steps;
 }
@@ -864,12 +862,8 @@ void add_stepping_cases(std::vector<Case>& cases, const std::string& index_path)
             std::vector<const char*> want;
             direct_run(run, [&](const PageEntry& e) { want.push_back(e.title); });
             std::vector<const char*> got;
-            int cursor = 0, x, y, delay;
-            const char* title;
-            const char* file;
-            while (DLLGetANM(run.kind, run.index, &cursor, &title, &file, &x, &y, &delay) == 1 &&
-                   got.size() <= want.size()) {
-                got.push_back(title);
+            for (const host::Delivery& d : host::page_run(linked, run.kind, run.index).items) {
+                got.push_back(d.title);
             }
             if (got != want) {
                 why =

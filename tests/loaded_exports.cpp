@@ -25,17 +25,9 @@ Loaded& loaded() {
     return *state;
 }
 
-// The module file on disk: on Windows the loader finds it by name next to the
-// program, and a copy needs its full path.
+// The module file on disk, by its full path.
 std::filesystem::path module_on_disk() {
-#ifdef _WIN32
-    char program[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
-    return std::filesystem::path(std::string(program, length)).parent_path() /
-           host::default_module_path();
-#else
     return host::default_module_path();
-#endif
 }
 
 void load(const std::string& path) {
@@ -56,7 +48,7 @@ const host::ModuleExports& api() {
 
 void fresh_module() {
     if (loaded().files.empty()) {
-        load(host::default_module_path());
+        load(module_on_disk().string());
         return;
     }
     const std::filesystem::path original = module_on_disk();

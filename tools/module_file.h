@@ -3,15 +3,15 @@
 #ifndef ZQ_ANM_TOOLS_MODULE_FILE_H
 #define ZQ_ANM_TOOLS_MODULE_FILE_H
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
-
-#include <filesystem>
-#include <system_error>
 #endif
 
 #include "zq_anm/course_module.h"
@@ -27,29 +27,39 @@ struct ModuleExports {
     decltype(&DLLOpenFrame) open_frame = nullptr;
 
     bool complete() const { return missing().empty(); }
-
     // The names of the entry points not found, comma-separated.
-    std::string missing() const {
-        std::string names;
-        const auto check = [&names](const void* found, const char* name) {
-            if (found != nullptr) return;
-            names += (names.empty() ? "" : ", ") + std::string(name);
-        };
-        check(reinterpret_cast<const void*>(get_anm), "DLLGetANM");
-        check(reinterpret_cast<const void*>(get_context_help), "DLLGetContextHelp");
-        check(reinterpret_cast<const void*>(get_next_tpc), "DLLGetNextTPC");
-        check(reinterpret_cast<const void*>(get_title), "DLLGetTitle");
-        check(reinterpret_cast<const void*>(init_anm), "DLLInitANM");
-        check(reinterpret_cast<const void*>(open_frame), "DLLOpenFrame");
-        return names;
-    }
+    std::string missing() const;
 };
+
+// The one list of the exports: each name with its ordinal (part of the
+// module's interface: 1 to 6 in alphabetical order) and the slot it fills.
+// `Exports` is ModuleExports, const or not.
+template <typename Exports, typename Visit>
+void for_each_export(Exports& e, Visit&& visit) {
+    visit("DLLGetANM", 1, e.get_anm);
+    visit("DLLGetContextHelp", 2, e.get_context_help);
+    visit("DLLGetNextTPC", 3, e.get_next_tpc);
+    visit("DLLGetTitle", 4, e.get_title);
+    visit("DLLInitANM", 5, e.init_anm);
+    visit("DLLOpenFrame", 6, e.open_frame);
+}
+
+inline std::string ModuleExports::missing() const {
+    std::string names;
+    for_each_export(*this, [&names](const char* name, int, const auto& found) {
+        if (found == nullptr) names += (names.empty() ? "" : ", ") + std::string(name);
+    });
+    return names;
+}
 
 class ModuleFile {
 public:
-    explicit ModuleFile(const std::string& path) {
+    // Loads exactly the file named. On Windows a full path also makes the
+    // loader look for the module's own imports beside it first.
+    explicit ModuleFile(const std::filesystem::path& path) {
 #ifdef _WIN32
-        handle_ = LoadLibraryA(path.c_str());
+        handle_ = LoadLibraryExW(path.c_str(), nullptr,
+                                 path.is_absolute() ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
 #else
         handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
@@ -80,75 +90,92 @@ public:
 
     ModuleExports by_name() const {
         ModuleExports e;
-        find(e.get_anm, "DLLGetANM");
-        find(e.get_context_help, "DLLGetContextHelp");
-        find(e.get_next_tpc, "DLLGetNextTPC");
-        find(e.get_title, "DLLGetTitle");
-        find(e.init_anm, "DLLInitANM");
-        find(e.open_frame, "DLLOpenFrame");
+        for_each_export(e, [this](const char* name, int, auto& slot) { find(slot, name); });
         return e;
     }
 
 #ifdef _WIN32
-    // The export ordinals are part of the module's interface: 1 to 6 in
-    // alphabetical order of the names.
     ModuleExports by_ordinal() const {
         ModuleExports e;
-        find_ordinal(e.get_anm, 1);
-        find_ordinal(e.get_context_help, 2);
-        find_ordinal(e.get_next_tpc, 3);
-        find_ordinal(e.get_title, 4);
-        find_ordinal(e.init_anm, 5);
-        find_ordinal(e.open_frame, 6);
+        for_each_export(e, [this](const char*, int ordinal, auto& slot) {
+            find(slot, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal)));
+        });
         return e;
     }
 #endif
 
 private:
     template <typename Function>
-    void find(Function& out, const char* name) const {
+    void find(Function& out, const char* name_or_ordinal) const {
         if (handle_ == nullptr) return;
 #ifdef _WIN32
-        out = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle_, name)));
+        out = reinterpret_cast<Function>(
+            reinterpret_cast<void*>(GetProcAddress(handle_, name_or_ordinal)));
 #else
-        out = reinterpret_cast<Function>(dlsym(handle_, name));
+        out = reinterpret_cast<Function>(dlsym(handle_, name_or_ordinal));
 #endif
     }
 #ifdef _WIN32
-    template <typename Function>
-    void find_ordinal(Function& out, int ordinal) const {
-        if (handle_ == nullptr) return;
-        out = reinterpret_cast<Function>(reinterpret_cast<void*>(
-            GetProcAddress(handle_, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(ordinal)))));
-    }
     HMODULE handle_ = nullptr;
 #else
     void* handle_ = nullptr;
 #endif
 };
 
-// Where the module file stands: next to the program on Windows, where the
-// loader looks first. Elsewhere ZQ_ANM_MODULE_PATH: a path, or a file name
-// looked for beside the program (the build folder) and then in ../lib beside
-// it (an installed tree). The program's folder comes from /proc/self/exe
-// rather than a search by bare name, whose folders would depend on who calls
-// dlopen (a sanitizer's runtime intercepts it).
-inline std::string default_module_path() {
+// The folder of the running program, from the system rather than from the
+// command line or a search by bare name (whose folders would depend on the
+// current folder, or on who calls the loader: a sanitizer's runtime
+// intercepts dlopen). Empty when the system cannot tell.
+inline std::filesystem::path program_folder() {
 #ifdef _WIN32
-    return ZQ_ANM_MODULE_FILE;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
 #else
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        for (const char* folder : {".", "../lib"}) {
-            const auto candidate = program.parent_path() / folder / ZQ_ANM_MODULE_PATH;
-            if (std::filesystem::exists(candidate, error))
-                return candidate.lexically_normal().string();
-        }
-    }
-    return ZQ_ANM_MODULE_PATH;
+    return error ? std::filesystem::path() : program.parent_path();
 #endif
 }
+
+#if defined(ZQ_ANM_MODULE_FILE) && defined(ZQ_ANM_MODULE_PATH)
+// The build of each program that loads the module names its file.
+
+// Where the module file may stand, always by full path and never in the
+// current folder: beside the program (the build folder, and on Windows the
+// only place), and elsewhere also in ../lib beside it (an installed tree).
+// The file name is ZQ_ANM_MODULE_FILE on Windows (the DLL's) and
+// ZQ_ANM_MODULE_PATH elsewhere (the library's SONAME, or a full path).
+inline std::vector<std::filesystem::path> module_file_candidates() {
+    const std::filesystem::path folder = program_folder();
+    if (folder.empty()) return {};
+#ifdef _WIN32
+    return {folder / ZQ_ANM_MODULE_FILE};
+#else
+    return {folder / ZQ_ANM_MODULE_PATH,
+            (folder / "../lib" / ZQ_ANM_MODULE_PATH).lexically_normal()};
+#endif
+}
+
+// The first candidate that exists, else the first one (whose loading then
+// fails and says so).
+inline std::filesystem::path default_module_path() {
+    const auto candidates = module_file_candidates();
+    for (const auto& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::exists(candidate, error)) return candidate;
+    }
+    return candidates.empty() ? std::filesystem::path() : candidates.front();
+}
+#endif
 
 }  // namespace zq::host
 

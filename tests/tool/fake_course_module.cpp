@@ -21,7 +21,8 @@ struct Page {
 const Page topic_pages[] = {
     {"[1] Torno", "Q3E001.CMP", 1},
     {"[4.1] V\xE1lvula de presi\xF3n", "Q3E004A.CMP", 4},
-    {"[4.2] Bomba", "Q3E004B.CMP", 4},
+    // "€" and a byte that stands for no character in Windows-1252.
+    {"[4.2] Bomba de 5 \x80\x81", "Q3E004B.CMP", 4},
     {"[6] Pe\xF1"
      "a",
      "PE\xD1"

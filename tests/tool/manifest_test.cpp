@@ -76,7 +76,7 @@ TEST(Manifest, RefusesEachProblemOnItsOwnLine) {
         {"M\\X\xC2\x9D"
          "Y\t1",
          "0x9D"},
-        {"M\\\xE2\x82\xAC.CMP\t1", "U+20AC"},
+        {"M\\\xCE\xA9.CMP\t1", "character \"\xCE\xA9\" (U+03A9) at byte 2 has no Windows-1252"},
         {"M\\\xE1.CMP\t1", "invalid UTF-8 at byte 2"},
         {"P\\BREAK.CMP\t1", "store it as \"P\\PAUSE.CMP\""},
         {"M\\XYE1.CMP\t1", "store it as \"M\\XYD1.CMP\""},
@@ -105,6 +105,10 @@ TEST(Manifest, RefusesEachProblemOnItsOwnLine) {
         EXPECT_NE(manifest.problems[0].text.find(c.problem), std::string::npos)
             << manifest.problems[0].text;
     }
+    // The euro sign is the module's byte 0x80.
+    const Manifest euro = parse_manifest("M\\\xE2\x82\xAC.CMP\t1\n");
+    ASSERT_TRUE(euro.problems.empty()) << problems_of(euro);
+    EXPECT_EQ(euro.entries[0].name, "M\\\x80.CMP");
     // A NUL byte inside the name (the table above stops at it).
     const Manifest nul = parse_manifest(std::string("A\0B\t5\n", 6));
     ASSERT_EQ(nul.problems.size(), 1u);

@@ -2,7 +2,8 @@
 # in tests/tool/CMakeLists.txt per run, each in a scratch folder of its own.
 #
 #   cmake -DTOOL=<program> [-DEMULATOR=a|b] -DWORKDIR=<folder> -DFIXTURES=<folder>
-#         -DCASE=<name> -P output_cases.cmake
+#         -DMODULE=<module file> -DMODULE_NAME=<name the tool looks for> -DCASE=<name>
+#         -P output_cases.cmake
 
 function(fail message)
     message(FATAL_ERROR "${CASE}: ${message}\n--- exit: ${exit_code}\n"
@@ -182,6 +183,97 @@ elseif(CASE STREQUAL "temporary_index_in_tmpdir")
         expect_exit(1)
         expect_error("no temporary folder: .*TMPDIR")
     endif()
+elseif(CASE STREQUAL "symlink_loop_refused")
+    # Two links that point at each other name no file: both stay links.
+    file(CREATE_LINK B "${scratch}/A" SYMBOLIC)
+    file(CREATE_LINK A "${scratch}/B" SYMBOLIC)
+    zqcourse(ARGS index build frames.txt -o A)
+    expect_exit(1)
+    expect_error("cannot write A: too many levels of symbolic links")
+    foreach(link A B)
+        posix_test(-L "${scratch}/${link}" still_link)
+        if(NOT still_link)
+            fail("${link} is no symbolic link any more")
+        endif()
+    endforeach()
+    expect_only_files(frames.txt reference.idx A B)
+elseif(CASE STREQUAL "longest_file_name_written")
+    # 255 bytes, the most a folder entry takes: the temporary name beside it
+    # must be shorter than ".NAME.tmp-...".
+    string(REPEAT "n" 251 stem)
+    zqcourse(ARGS index build frames.txt -o ${stem}.idx)
+    expect_exit(0)
+    expect_same("${reference}" "${scratch}/${stem}.idx")
+    expect_only_files(frames.txt reference.idx ${stem}.idx)
+elseif(CASE STREQUAL "file_size_limit")
+    # A write cut short by the file size limit is an error like any other:
+    # reported, the old file kept, no temporary file left.
+    file(WRITE "${scratch}/big.html" "old")
+    execute_process(COMMAND sh -c "ulimit -f 8 && exec \"$0\" preview --all -o big.html" ${TOOL}
+        WORKING_DIRECTORY "${scratch}" RESULT_VARIABLE exit_code OUTPUT_VARIABLE stdout
+        ERROR_VARIABLE stderr TIMEOUT 120)
+    expect_exit(1)
+    expect_error("cannot write big.html: .*File too large")
+    file(READ "${scratch}/big.html" kept)
+    if(NOT kept STREQUAL "old")
+        fail("big.html changed")
+    endif()
+    expect_only_files(frames.txt reference.idx big.html)
+elseif(CASE STREQUAL "dash_index_from_standard_input")
+    zqcourse(ARGS frame - M\\CHAP07.AVI INPUT "${reference}")
+    expect_exit(0)
+    if(NOT stdout MATCHES "frame values from standard input" OR NOT stdout MATCHES "7000")
+        fail("frame - did not read the index from standard input")
+    endif()
+    zqcourse(ARGS context 4.1 --index - INPUT "${reference}")
+    expect_exit(0)
+    file(WRITE "${scratch}/bad.idx" "X")
+    zqcourse(ARGS frame - ABC INPUT "${scratch}/bad.idx")
+    expect_exit(1)
+    expect_error("the module refuses index file on standard input .*zqcourse index check -")
+elseif(CASE STREQUAL "null_device_is_no_terminal")
+    # Only a terminal (a console on Windows) is refused for -o -.
+    zqcourse(ARGS index build frames.txt -o - OUTPUT /dev/null)
+    expect_exit(0)
+    expect_error("wrote standard output: 5 entries")
+elseif(CASE STREQUAL "verify_built_module")
+    zqcourse(ARGS verify --module "${MODULE}")
+    expect_exit(0)
+    if(NOT stdout MATCHES "every answer agrees with the listing of release")
+        fail("verify did not pass the built module")
+    endif()
+elseif(CASE STREQUAL "verify_changed_title")
+    # One byte of one title changed in a copy: "laminar" becomes "laminor".
+    get_filename_component(module_file "${MODULE}" NAME)
+    file(COPY "${MODULE}" DESTINATION "${scratch}/changed")
+    set(copy "${scratch}/changed/${module_file}")
+    execute_process(COMMAND grep -boa "Flujo laminar" "${copy}" OUTPUT_VARIABLE found)
+    string(REGEX MATCH "^[0-9]+" offset "${found}")
+    if(offset STREQUAL "")
+        fail("no title \"Flujo laminar\" in ${copy}")
+    endif()
+    math(EXPR offset "${offset} + 11")
+    execute_process(COMMAND sh -c "printf o | dd of=\"$0\" bs=1 seek=$1 conv=notrunc 2>/dev/null"
+        "${copy}" ${offset} RESULT_VARIABLE patched)
+    zqcourse(ARGS verify --module "${copy}")
+    expect_exit(1)
+    expect_error("listing:[0-9]+: the module's answers differ from the listing"
+        "listing: .*Flujo laminar" "module:  .*Flujo laminor"
+        "does not answer as the module of release")
+elseif(CASE STREQUAL "module_beside_the_program_only")
+    # The tool alone in a folder and a module in the current folder: the
+    # tool takes none, and says where it looked.
+    get_filename_component(tool_file "${TOOL}" NAME)
+    file(COPY "${TOOL}" DESTINATION "${scratch}/alone")
+    file(MAKE_DIRECTORY "${scratch}/current")
+    file(COPY_FILE "${MODULE}" "${scratch}/current/${MODULE_NAME}")
+    set(saved_scratch "${scratch}")
+    set(scratch "${saved_scratch}/current")
+    set(TOOL "${saved_scratch}/alone/${tool_file}")
+    zqcourse(ARGS titles 1)
+    set(scratch "${saved_scratch}")
+    expect_exit(1)
+    expect_error("no module file: looked for .*alone.${MODULE_NAME}")
 else()
     fail("no such case")
 endif()

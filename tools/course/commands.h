@@ -1,7 +1,8 @@
-// The subcommands of zqcourse and what they share.
+// The commands of zqcourse and what they share.
 #ifndef ZQ_ANM_TOOLS_COURSE_COMMANDS_H
 #define ZQ_ANM_TOOLS_COURSE_COMMANDS_H
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,14 +21,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The command line after parsing. Texts are UTF-8 (see main.cpp).
+// The parts of the course that "index from-course --only" can choose.
+struct CourseParts {
+    bool pages = true;
+    bool examples = true;
+    bool videos = true;
+    bool backgrounds = true;
+    bool pictures = true;
+};
+
+// The command line after parsing and checking (command_line.cpp): every
+// value here has passed its option's check. Texts are UTF-8 (see main.cpp).
 struct Invocation {
     std::vector<std::string> arguments;
     std::optional<std::string> output;
     std::optional<std::string> prefix;
     std::optional<std::string> module;
     std::optional<std::string> index;
-    std::optional<std::string> topics;
+    std::optional<std::vector<std::int32_t>> topics;
+    std::optional<CourseParts> only;
     bool json = false;
     bool summary = false;
     bool all = false;
@@ -46,22 +58,25 @@ int browse_context(const Invocation& invocation);
 int browse_frame(const Invocation& invocation);
 
 int demo(const Invocation& invocation);
+int verify(const Invocation& invocation);
+int versions(const Invocation& invocation);
 
 // Shared helpers.
-std::string module_path(const Invocation& invocation);
 // The module the invocation names, loaded; null after reporting why not.
 class CourseModule;
 CourseModule* load_module_or_report(const Invocation& invocation);
 // A whole decimal number in [low, high], or a UsageError naming `what`.
 int parse_number(const std::string& text, int low, int high, const char* what);
-// UTF-8 command-line text as the module's Latin-1, or a UsageError.
-std::string latin1_argument(const std::string& text, const char* what);
+// UTF-8 command-line text as the module's Windows-1252 bytes, or a UsageError.
+std::string module_text_argument(const std::string& text, const char* what);
 // The -o FILE of the command, refused up front (a UsageError) when writing
 // it would be wrong whatever gets written: not given (`missing` says what to
 // do), standard output that is a terminal, or one of `inputs` itself.
 const std::string& checked_output(const Invocation& invocation,
                                   const std::vector<std::string>& inputs,
                                   const std::string& missing);
+// The module file the invocation loads, for "-o is the input" checks.
+std::string module_input(const Invocation& invocation);
 // "standard output" for "-", else the path.
 std::string shown_output(const std::string& output);
 // What the command says about its work: on standard error when standard

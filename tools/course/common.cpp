@@ -6,26 +6,39 @@
 #include "tools/course/commands.h"
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
-#include "tools/course/latin1.h"
 #include "tools/course/output.h"
+#include "tools/course/windows1252.h"
 #include "tools/module_file.h"
 
 namespace zq::course {
 
-std::string module_path(const Invocation& invocation) {
-    if (!invocation.module) return host::default_module_path();
-    // A bare file name would send the system loader searching its own
-    // folders; the user means the file, wherever the current folder is.
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(path_from_utf8(*invocation.module), error);
-    return error ? *invocation.module : utf8_from_path(absolute);
+std::string module_input(const Invocation& invocation) {
+    return invocation.module ? *invocation.module : utf8_from_path(host::default_module_path());
 }
 
 CourseModule* load_module_or_report(const Invocation& invocation) {
+    if (!invocation.module) {
+        // Only where the tool stands: never the current folder, where anyone
+        // may have put a file of that name.
+        std::string looked;
+        for (const auto& candidate : host::module_file_candidates()) {
+            std::error_code error;
+            if (std::filesystem::exists(candidate, error)) {
+                Invocation found;
+                found.module = utf8_from_path(candidate);
+                return load_module_or_report(found);
+            }
+            looked += (looked.empty() ? "" : " and ") + utf8_from_path(candidate);
+        }
+        report_error("no module file: looked for " +
+                     (looked.empty() ? std::string("the program's own folder") : looked) +
+                     " (name one with --module PATH)");
+        return nullptr;
+    }
     std::string error;
-    CourseModule* module = CourseModule::load(module_path(invocation), error);
+    CourseModule* module = CourseModule::load(*invocation.module, error);
     if (module == nullptr) {
-        report_error("cannot load module " + module_path(invocation) + ": " + error +
+        report_error("cannot load module " + *invocation.module + ": " + error +
                      " (build it, or name it with --module PATH)");
     }
     return module;
@@ -42,12 +55,15 @@ int parse_number(const std::string& text, int low, int high, const char* what) {
     return value;
 }
 
-std::string latin1_argument(const std::string& text, const char* what) {
-    Latin1Conversion converted = utf8_to_latin1(text);
+std::string module_text_argument(const std::string& text, const char* what) {
+    Windows1252Conversion converted = utf8_to_windows1252(text);
     if (!converted.ok()) {
-        throw UsageError(std::string(what) + " \"" + encode_for(text, TextEncoding::ascii) +
-                         "\": " + describe(converted) +
-                         "; the module's texts hold Latin-1 characters only");
+        // Text that is not UTF-8 is shown as the ASCII terminal shows it.
+        const std::string shown = converted.error == TextError::invalid_utf8
+                                      ? encode_for(text, TextEncoding::ascii)
+                                      : text;
+        throw UsageError(std::string(what) + " \"" + shown + "\": " + describe(converted) +
+                         "; the module's texts hold characters of Windows-1252 only");
     }
     return std::move(converted.text);
 }

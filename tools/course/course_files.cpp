@@ -15,20 +15,23 @@ void append_unique(std::vector<std::string>& files, const std::string& file) {
 
 }  // namespace
 
-std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api, bool animations) {
+std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api,
+                                                  const CourseParts& parts) {
     std::vector<CourseFileGroup> groups;
     auto add = [&](const char* what, const char* asked, const Listing& listing) {
         CourseFileGroup group{what, asked, {}};
         for (const CatalogueEntry& entry : listing.entries) append_unique(group.files, entry.file);
         groups.push_back(std::move(group));
     };
-    add("topic pages", "DLLGetTitle kind 2", titles(api, KIND_TOPIC_PAGE));
-    add("example pages", "DLLGetTitle kind 3", titles(api, KIND_EXAMPLE_PAGE));
-    add("chapter videos", "DLLGetNextTPC topic group 4", topic_search(api, 4));
-    if (!animations) return groups;
+    if (parts.pages) add("topic pages", "DLLGetTitle kind 2", title_listing(api, KIND_TOPIC_PAGE));
+    if (parts.examples)
+        add("example pages", "DLLGetTitle kind 3", title_listing(api, KIND_EXAMPLE_PAGE));
+    if (parts.videos) add("chapter videos", "DLLGetNextTPC topic group 4", search_listing(api, 4));
+    if (!parts.backgrounds && !parts.pictures) return groups;
 
-    const Listing animation_list = titles(api, KIND_ANIMATION);
-    add("animation backgrounds", "DLLGetTitle kind 1", animation_list);
+    const Listing animation_list = title_listing(api, KIND_ANIMATION);
+    if (parts.backgrounds) add("animation backgrounds", "DLLGetTitle kind 1", animation_list);
+    if (!parts.pictures) return groups;
     CourseFileGroup pictures{"animation pictures", "DLLGetANM", {}};
     for (const CatalogueEntry& animation : animation_list.entries) {
         // One pass shows every picture: the repetitions only show them again.

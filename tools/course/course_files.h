@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/course/commands.h"
 #include "tools/module_file.h"
 
 namespace zq::course {
@@ -15,9 +16,10 @@ struct CourseFileGroup {
     std::vector<std::string> files;  // Latin-1, in the order the module gave them
 };
 
-// Topic pages, example pages and chapter videos; with `animations` (which
-// needs an initialised module) also the animation backgrounds and pictures.
-std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api, bool animations);
+// The files of the parts chosen; the animations' (backgrounds and pictures)
+// need an initialised module.
+std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api,
+                                                  const CourseParts& parts);
 
 // "149 topic pages, 47 example pages, ..." with a note for each group the
 // module gave nothing for.

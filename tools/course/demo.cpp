@@ -1,13 +1,14 @@
 // demo: a short tour of the module's answers on a sample index built from the
 // course itself.
 #include "frameindex/index_writer.h"
-#include "tools/course/browse.h"
 #include "tools/course/commands.h"
 #include "tools/course/course_files.h"
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
 #include "tools/course/name_display.h"
 #include "tools/course/output.h"
+#include "tools/course/reachability.h"
+#include "tools/course/render.h"
 #include "tools/course/sample_index.h"
 
 namespace zq::course {
@@ -27,7 +28,8 @@ int demo(const Invocation& invocation) {
     // "P\PAUSE.CMP".
     print("\n== a sample index from the course\n");
     std::vector<std::string> empty_groups;
-    const std::vector<CourseFileGroup> groups = collect_course_files(api, false);
+    const std::vector<CourseFileGroup> groups =
+        collect_course_files(api, CourseParts{true, true, true, false, false});
     std::vector<std::string> queries;
     for (const CourseFileGroup& group : groups) {
         for (const std::string& file : group.files) queries.push_back("M\\" + file);
@@ -56,10 +58,10 @@ int demo(const Invocation& invocation) {
     }
 
     print("\n== topic group 3 (DLLGetNextTPC)\n" +
-          listing_text(topic_search(api, 3), true, "no hits: the module answered 0 at once"));
+          listing_text(search_listing(api, 3), true, "no hits: the module answered 0 at once"));
 
     print("\n== the pages of topic 4 (DLLGetANM kind 2, index 3)\n" +
-          listing_text(pages(api, KIND_TOPIC_PAGE, 3), false,
+          listing_text(page_listing(api, KIND_TOPIC_PAGE, 3), false,
                        "no pages: the module answered 0 at once"));
 
     const char* title = nullptr;
@@ -68,17 +70,17 @@ int demo(const Invocation& invocation) {
     print("\n== animation 14" + (titled ? ", " + printable(title) : std::string()) +
           " (DLLGetANM kind 1)\n" + playback_text(play(api, 14), true));
 
-    std::vector<std::pair<std::string, int>> answers;
+    ContextReport keys;
     for (const char* key : {"4.1", "5.3a", "118a", "120"}) {
-        answers.emplace_back(key, api.get_context_help(key));
+        keys.keys.push_back({key, api.get_context_help(key)});
     }
-    print("\n== help context numbers (DLLGetContextHelp)\n" + context_table(answers));
+    print("\n== help context numbers (DLLGetContextHelp)\n" + context_table(keys));
 
-    answers.clear();
+    FrameReport frames;
     for (const char* name : {"M\\CHAP07.AVI", "M\\Q3E033.CMP", "P\\BREAK.CMP", "M\\XYE1.CMP"}) {
-        answers.emplace_back(name, api.open_frame(name));
+        frames.frames.push_back({name, lookup_name(name), api.open_frame(name)});
     }
-    print("\n== frames (DLLOpenFrame)\n" + frame_table(answers));
+    print("\n== frames (DLLOpenFrame)\n" + frame_table(frames));
     return exit_ok;
 }
 

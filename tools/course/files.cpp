@@ -95,7 +95,7 @@ std::string write_new_file(const fs::path& path, std::span<const unsigned char> 
 }
 
 // The file a path finally names: symbolic links followed, also a dangling
-// one (which then names the file to create). Stops after a number of links
+// one (which then names the file to create). Empty after a number of links
 // that only a loop reaches.
 fs::path final_target(fs::path path) {
 #ifdef _WIN32
@@ -126,7 +126,7 @@ fs::path final_target(fs::path path) {
         if (error) return path;
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    return path;
+    return {};
 }
 
 // Something other than a file on a disk (a FIFO, a device such as /dev/null
@@ -157,10 +157,62 @@ void set_binary(std::FILE* stream) {
 
 bool is_terminal(std::FILE* stream) {
 #ifdef _WIN32
-    return _isatty(_fileno(stream)) != 0;
+    // _isatty holds for every character device, the null device too; only
+    // a console answers the console API.
+    DWORD mode = 0;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 #else
     return isatty(fileno(stream)) != 0;
 #endif
+}
+
+bool may_write(const fs::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return true;  // a read-only file refuses the replacement itself
+#else
+    return access(path.c_str(), W_OK) == 0;
+#endif
+}
+
+// Gives `temporary` the owner and group of `old`: root replacing a user's
+// file must not take it from the user. An error message or empty.
+std::string keep_owner(const fs::path& old, const fs::path& temporary) {
+#ifdef _WIN32
+    (void)old;
+    (void)temporary;
+    return {};
+#else
+    struct stat before {};
+    struct stat now {};
+    if (stat(old.c_str(), &before) != 0 || stat(temporary.c_str(), &now) != 0) {
+        return "cannot read the old file's owner: " + system_message(errno);
+    }
+    if (before.st_uid == now.st_uid && before.st_gid == now.st_gid) return {};
+    if (chown(temporary.c_str(), before.st_uid, before.st_gid) != 0) {
+        return "cannot give the new file the old one's owner and group: " + system_message(errno);
+    }
+    return {};
+#endif
+}
+
+// ".NAME.tmp-0123456789abcdef" beside the file, the name cut short where it
+// would pass the 255 bytes a folder entry may take.
+std::string temporary_name(const fs::path& file_name) {
+    const std::string suffix = ".tmp-" + unique_suffix();
+    std::string name = utf8_from_path(file_name);
+    constexpr std::size_t longest_entry = 255;
+    const std::size_t room = longest_entry - 1 - suffix.size();
+    if (name.size() > room) {
+        name.resize(room);
+        // Not in the middle of a UTF-8 character.
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) {
+            name.pop_back();
+        }
+        if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
+    }
+    return "." + name + suffix;
 }
 
 FileContents read_stream(std::FILE* file, std::size_t cap) {
@@ -255,6 +307,7 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
         return good ? std::string() : system_message(errno != 0 ? errno : EIO);
     }
     const fs::path path = final_target(path_from_utf8(output));
+    if (path.empty()) return "too many levels of symbolic links (a loop?)";
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::is_directory(status)) return "it is a folder";
@@ -264,16 +317,17 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
         if (file == nullptr) return system_message(errno);
         return write_and_close(file, bytes, false);
     }
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temporary_name(".");
-    temporary_name += utf8_from_path(path.filename());
-    temporary_name += ".tmp-";
-    temporary_name += unique_suffix();
-    const fs::path temporary = folder / path_from_utf8(temporary_name);
-
-    // The new file gets the old one's permissions (a new one: the umask's).
     const bool replacing = fs::is_regular_file(status);
+    // Replacing goes round the file's own permissions: refuse what the
+    // shell's ">" would (root may, as it may write any file).
+    if (replacing && !may_write(path)) return system_message(errno);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path temporary = folder / path_from_utf8(temporary_name(path.filename()));
+
+    // The new file gets the old one's owner, group and permissions (a new
+    // one: the umask's).
     std::string written = write_new_file(temporary, bytes, 0666);
+    if (written.empty() && replacing) written = keep_owner(path, temporary);
     if (written.empty() && replacing) {
         fs::permissions(temporary, status.permissions(), error);
         if (error) written = "cannot give it the old file's permissions: " + error.message();

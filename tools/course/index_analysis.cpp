@@ -42,10 +42,13 @@ const char* describe(frameindex::IndexProblem problem) {
 }
 
 bool IndexFileReport::has_problems() const {
-    for (const Finding& finding : findings) {
-        if (finding.problem) return true;
-    }
-    return false;
+    return problem_count() > 0;
+}
+
+std::size_t IndexFileReport::problem_count() const {
+    std::size_t problems = 0;
+    for (const Finding& finding : findings) problems += finding.problem ? 1 : 0;
+    return problems;
 }
 
 namespace {

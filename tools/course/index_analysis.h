@@ -60,6 +60,7 @@ struct IndexFileReport {
     std::size_t bytes_read = 0;     // how far the module reads
     std::vector<Finding> findings;  // in file order
     bool has_problems() const;
+    std::size_t problem_count() const;
 };
 
 // One line of English describing a damaged index file, without its place.

@@ -10,10 +10,10 @@
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
 #include "tools/course/index_analysis.h"
-#include "tools/course/latin1.h"
 #include "tools/course/manifest.h"
 #include "tools/course/name_display.h"
 #include "tools/course/output.h"
+#include "tools/course/render.h"
 #include "tools/course/sample_index.h"
 
 namespace zq::course {
@@ -28,33 +28,6 @@ const std::string& required_output(const Invocation& invocation,
     return checked_output(invocation, inputs, "say where to write the index file with -o FILE");
 }
 
-std::string place_of(const Finding& finding) {
-    if (finding.entry < 0 && finding.code == "trailing_bytes") {
-        return "byte " + std::to_string(finding.offset);
-    }
-    if (finding.entry < 0) return "entry count at byte " + std::to_string(finding.offset);
-    return "entry " + std::to_string(finding.entry) + " at byte " + std::to_string(finding.offset);
-}
-
-void write_findings_json(Json& json, const IndexFileReport& report) {
-    json.key("findings").begin_array();
-    for (const Finding& finding : report.findings) {
-        json.begin_object().key("problem").value(finding.problem).key("code").value(finding.code);
-        json.key("entry");
-        if (finding.entry >= 0) {
-            json.value(finding.entry);
-        } else {
-            json.null();
-        }
-        json.key("offset")
-            .value(static_cast<std::int64_t>(finding.offset))
-            .key("message")
-            .value(finding.message)
-            .end_object();
-    }
-    json.end_array();
-}
-
 int report_index(const Invocation& invocation, bool list_entries) {
     const std::string& path = invocation.arguments[0];
     const FileContents contents = read_file(path, frameindex::largest_index_size + 1);
@@ -62,89 +35,8 @@ int report_index(const Invocation& invocation, bool list_entries) {
         report_error("cannot read index file " + path + ": " + contents.error);
         return exit_problems;
     }
-    const IndexFileReport report = analyse_index_file(contents.bytes, contents.size);
-    const bool loads = report.damage.problem == frameindex::IndexProblem::none;
-    std::size_t problems = 0;
-    for (const Finding& finding : report.findings) problems += finding.problem ? 1 : 0;
-
-    if (invocation.json) {
-        Json json;
-        json.begin_object()
-            .key("file")
-            .value(path)
-            .key("loads")
-            .value(loads)
-            .key("entry_count")
-            .value(report.entry_count)
-            .key("problems")
-            .value(static_cast<std::int64_t>(problems));
-        if (list_entries) {
-            json.key("entries").begin_array();
-            for (const IndexEntryReport& entry : report.entries) {
-                json.begin_object()
-                    .key("entry")
-                    .value(entry.entry)
-                    .key("offset")
-                    .value(static_cast<std::int64_t>(entry.offset))
-                    .key("name")
-                    .value(latin1_to_utf8(entry.name))
-                    .key("value")
-                    .value(entry.value)
-                    .key("slot");
-                if (entry.placement.placed()) {
-                    json.value(entry.placement.slot);
-                } else {
-                    json.null();
-                }
-                json.key("probes")
-                    .value(entry.placement.probes)
-                    .key("found_by_lookup")
-                    .value(loads && entry.placement.placed() && entry.duplicate_of < 0 &&
-                           entry.reachability == Reachability::reachable &&
-                           static_cast<int>(entry.name.size()) == entry.stored_length)
-                    .end_object();
-            }
-            json.end_array();
-        }
-        write_findings_json(json, report);
-        json.end_object();
-        print_utf8(json.text());
-        return problems > 0 ? exit_problems : exit_ok;
-    }
-
-    if (list_entries && !report.entries.empty()) {
-        std::vector<TableRow> rows = {{"entry", "offset", "slot", "probes", "value", "name"}};
-        for (const IndexEntryReport& entry : report.entries) {
-            rows.push_back({std::to_string(entry.entry), std::to_string(entry.offset),
-                            entry.placement.placed() ? std::to_string(entry.placement.slot) : "-",
-                            std::to_string(entry.placement.probes), std::to_string(entry.value),
-                            quoted_name(entry.name)});
-        }
-        const std::string readable =
-            loads ? count_of(report.entries.size(), "entry", "entries")
-                  : count_of(report.entries.size(), "readable entry", "readable entries") +
-                        " before the damage";
-        print(path + ": " + readable + "\n" +
-              format_table(rows, {true, true, true, true, true, false}, ""));
-    }
-    std::string lines;
-    for (const Finding& finding : report.findings) {
-        lines += path + ": " + (finding.problem ? "" : "note: ") + place_of(finding) + ": " +
-                 finding.message + "\n";
-    }
-    if (!loads) {
-        lines += path + ": the module refuses this file\n";
-    } else if (problems == 0 && report.entries.empty()) {
-        lines += path + ": no entries; the module loads it and finds no frame\n";
-    } else if (problems == 0) {
-        lines += path + ": " + count_of(report.entries.size(), "entry", "entries") +
-                 ", every one found by its name\n";
-    } else {
-        lines += path + ": " + count_of(report.entries.size(), "entry", "entries") + ", " +
-                 count_of(problems, "problem", "problems") + "\n";
-    }
-    (problems > 0 ? print_error : print)(lines);
-    return problems > 0 ? exit_problems : exit_ok;
+    const IndexReport report{path, list_entries, analyse_index_file(contents.bytes, contents.size)};
+    return emit(report, invocation.json, report.analysis.has_problems() ? exit_problems : exit_ok);
 }
 
 // The course's files have 8.3 names, up to 12 bytes: a longer prefix, or one
@@ -236,9 +128,8 @@ int index_dump(const Invocation& invocation) {
 }
 
 int index_from_course(const Invocation& invocation) {
-    const std::string& output = required_output(invocation, {module_path(invocation)});
-    const std::string prefix =
-        latin1_argument(invocation.prefix ? *invocation.prefix : "M", "prefix");
+    const std::string& output = required_output(invocation, {module_input(invocation)});
+    const std::string prefix = invocation.prefix.value_or("M");
     refuse_impossible_prefix(prefix);
 
     CourseModule* module = load_module_or_report(invocation);
@@ -253,7 +144,10 @@ int index_from_course(const Invocation& invocation) {
                         (error.empty() ? std::string() : " (" + error + ")") +
                         ", so the animation files are missing");
     }
-    const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), animations);
+    CourseParts parts = invocation.only.value_or(CourseParts{});
+    parts.backgrounds = parts.backgrounds && animations;
+    parts.pictures = parts.pictures && animations;
+    const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), parts);
     const std::string collected = describe_collection(groups, notes);
 
     std::vector<std::string> queries;
@@ -288,7 +182,11 @@ int index_from_course(const Invocation& invocation) {
     // A partial index is written (it serves what it holds), but the run
     // found a problem.
     std::string problems;
-    if (!animations) problems += "zqcourse: the animation files are missing from the index\n";
+    const bool animations_asked = invocation.only.value_or(CourseParts{}).backgrounds ||
+                                  invocation.only.value_or(CourseParts{}).pictures;
+    if (!animations && animations_asked) {
+        problems += "zqcourse: the animation files are missing from the index\n";
+    }
     if (plan.entries.empty()) problems += "zqcourse: the index holds no entry\n";
     if (!plan.left_out.empty()) {
         problems += "zqcourse: " + count_of(plan.left_out.size(), "file was", "files were") +

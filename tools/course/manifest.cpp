@@ -4,9 +4,9 @@
 
 #include "frameindex/index_format.h"
 #include "tools/course/entry_rules.h"
-#include "tools/course/latin1.h"
 #include "tools/course/name_display.h"
 #include "tools/course/reachability.h"
+#include "tools/course/windows1252.h"
 
 namespace zq::course {
 namespace {
@@ -109,10 +109,11 @@ public:
 private:
     // Converts and checks one name; false when it cannot go into an index.
     bool name(int number, std::string_view utf8, std::string& latin1) {
-        Latin1Conversion converted = utf8_to_latin1(utf8);
+        Windows1252Conversion converted = utf8_to_windows1252(utf8);
         if (!converted.ok()) {
-            problem(number, "in the name: " + describe(converted) +
-                                "; save the manifest as UTF-8 with Latin-1 characters only");
+            problem(number,
+                    "in the name: " + describe(converted) +
+                        "; save the manifest as UTF-8 holding only characters of Windows-1252");
             return false;
         }
         latin1 = std::move(converted.text);

@@ -1,4 +1,4 @@
-// Showing Latin-1 names and titles in messages.
+// Showing the module's names and titles (Windows-1252 bytes) in messages.
 #ifndef ZQ_ANM_TOOLS_COURSE_NAME_DISPLAY_H
 #define ZQ_ANM_TOOLS_COURSE_NAME_DISPLAY_H
 
@@ -7,12 +7,13 @@
 
 namespace zq::course {
 
-// The Latin-1 text as UTF-8 between double quotes, control bytes (below 0x20,
-// 0x7F to 0x9F) written as <1B>, so a name never moves the terminal.
-std::string quoted_name(std::string_view latin1);
+// The Windows-1252 text as UTF-8 between double quotes; control bytes (below
+// 0x20, 0x7F) and the five bytes that stand for no character written as
+// <1B>, so a name never moves the terminal.
+std::string quoted_name(std::string_view bytes);
 
 // The same without the quotes.
-std::string printable(std::string_view latin1);
+std::string printable(std::string_view bytes);
 
 }  // namespace zq::course
 

@@ -11,7 +11,7 @@
 #include <windows.h>
 #endif
 
-#include "tools/course/latin1.h"
+#include "tools/course/windows1252.h"
 
 namespace zq::course {
 namespace {
@@ -94,7 +94,8 @@ TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, cons
     if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) {
         return TextEncoding::utf8;
     }
-    for (const char* latin : {"8859-1", "88591", "latin1", "latin-1", "1252"}) {
+    if (name.find("1252") != std::string::npos) return TextEncoding::windows1252;
+    for (const char* latin : {"8859-1", "88591", "latin1", "latin-1"}) {
         if (name.find(latin) != std::string::npos) return TextEncoding::latin1;
     }
     return TextEncoding::ascii;
@@ -111,13 +112,16 @@ std::string encode_for(std::string_view utf8, TextEncoding encoding) {
     std::string result;
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t c = next_character(utf8, at);
+        const auto byte = windows1252_byte(c);
         if (c < 0x80) {
             result.push_back(static_cast<char>(c));
-        } else if (c <= 0xFF && encoding == TextEncoding::latin1) {
+        } else if (encoding == TextEncoding::latin1 && c >= 0xA0 && c <= 0xFF) {
             result.push_back(static_cast<char>(static_cast<unsigned char>(c)));
-        } else if (c <= 0xFF) {
+        } else if (encoding == TextEncoding::windows1252 && byte) {
+            result.push_back(static_cast<char>(*byte));
+        } else if (encoding == TextEncoding::ascii && byte) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "<%02X>", static_cast<unsigned>(c));
+            std::snprintf(escaped, sizeof escaped, "<%02X>", static_cast<unsigned>(*byte));
             result += escaped;
         } else {
             result.push_back('?');
@@ -195,110 +199,29 @@ std::string format_table(const std::vector<TableRow>& rows, const std::vector<bo
     return text;
 }
 
-std::string json_string(std::string_view utf8) {
-    std::string result = "\"";
-    for (std::size_t at = 0; at < utf8.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
+std::string escape_json_controls(std::string_view json) {
+    std::string result;
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(json[at]);
         unsigned control = 0x100;
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte == 0x7F) {
             control = byte;
-        } else if (byte == 0xC2 && at + 1 < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[at + 1]);
+        } else if (byte == 0xC2 && at + 1 < json.size()) {
+            const auto next = static_cast<unsigned char>(json[at + 1]);
             if (next >= 0x80 && next <= 0x9F) {
                 control = next;
                 ++at;
             }
         }
-        if (control != 0x100) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", control);
-            result += escaped;
-        } else if (byte == '"' || byte == '\\') {
-            result.push_back('\\');
+        if (control == 0x100) {
             result.push_back(static_cast<char>(byte));
-        } else {
-            result.push_back(static_cast<char>(byte));
+            continue;
         }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", control);
+        result += escaped;
     }
-    return result + "\"";
-}
-
-void Json::newline() {
-    text_.push_back('\n');
-    text_.append(first_.size() * 2, ' ');
-}
-
-void Json::before_value() {
-    if (after_key_) {
-        after_key_ = false;
-        return;
-    }
-    if (!first_.empty()) {
-        if (!first_.back()) text_.push_back(',');
-        first_.back() = false;
-        newline();
-    }
-}
-
-Json& Json::begin_object() {
-    before_value();
-    text_.push_back('{');
-    first_.push_back(true);
-    return *this;
-}
-
-Json& Json::end_object() {
-    const bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) newline();
-    text_.push_back('}');
-    return *this;
-}
-
-Json& Json::begin_array() {
-    before_value();
-    text_.push_back('[');
-    first_.push_back(true);
-    return *this;
-}
-
-Json& Json::end_array() {
-    const bool empty = first_.back();
-    first_.pop_back();
-    if (!empty) newline();
-    text_.push_back(']');
-    return *this;
-}
-
-Json& Json::key(std::string_view name) {
-    before_value();
-    text_ += json_string(name) + ": ";
-    after_key_ = true;
-    return *this;
-}
-
-Json& Json::value(std::string_view utf8) {
-    before_value();
-    text_ += json_string(utf8);
-    return *this;
-}
-
-Json& Json::value(std::int64_t number) {
-    before_value();
-    text_ += std::to_string(number);
-    return *this;
-}
-
-Json& Json::value(bool flag) {
-    before_value();
-    text_ += flag ? "true" : "false";
-    return *this;
-}
-
-Json& Json::null() {
-    before_value();
-    text_ += "null";
-    return *this;
+    return result;
 }
 
 }  // namespace zq::course

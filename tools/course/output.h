@@ -1,5 +1,5 @@
 // Printing: UTF-8 text inside the tool, converted at the edge for a terminal
-// that is not UTF-8; and a small JSON writer for --json.
+// that is not UTF-8.
 #ifndef ZQ_ANM_TOOLS_COURSE_OUTPUT_H
 #define ZQ_ANM_TOOLS_COURSE_OUTPUT_H
 
@@ -10,12 +10,13 @@
 
 namespace zq::course {
 
-enum class TextEncoding { utf8, latin1, ascii };
+enum class TextEncoding { utf8, windows1252, latin1, ascii };
 
 // What the locale variables ask for (LC_ALL, then LC_CTYPE, then LANG, the
-// first one set): UTF-8, Latin-1 or, for C/POSIX and anything unknown, ASCII
-// with the other characters written as <E1>. With none set, Windows writes
-// UTF-8 and other systems ASCII.
+// first one set): UTF-8, Windows-1252, ISO-8859-1 or, for C/POSIX and
+// anything unknown, ASCII with the other characters written as their
+// Windows-1252 byte, <E1>. With none set, Windows writes UTF-8 and other
+// systems ASCII.
 TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, const char* lang);
 TextEncoding terminal_encoding();
 
@@ -51,31 +52,10 @@ using TableRow = std::vector<std::string>;
 std::string format_table(const std::vector<TableRow>& rows, const std::vector<bool>& right,
                          std::string_view indent = "  ");
 
-class Json {
-public:
-    Json& begin_object();
-    Json& end_object();
-    Json& begin_array();
-    Json& end_array();
-    Json& key(std::string_view name);
-    Json& value(std::string_view utf8);
-    Json& value(const char* utf8) { return value(std::string_view(utf8)); }
-    Json& value(std::int64_t number);
-    Json& value(int number) { return value(static_cast<std::int64_t>(number)); }
-    Json& value(bool flag);
-    Json& null();
-    // The document, ending in a newline.
-    std::string text() const { return text_ + "\n"; }
-
-private:
-    void before_value();
-    void newline();
-    std::string text_;
-    std::vector<bool> first_;  // per open container: nothing written into it yet
-    bool after_key_ = false;
-};
-
-std::string json_string(std::string_view utf8);
+// A JSON document's C1 control characters (U+0080 to U+009F, which the five
+// unassigned bytes become) and DEL written as \u escapes, which a terminal
+// shows instead of obeying.
+std::string escape_json_controls(std::string_view json);
 
 }  // namespace zq::course
 

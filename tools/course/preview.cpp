@@ -13,11 +13,10 @@
 #include <set>
 #include <tuple>
 
-#include "catalogue/animation_table.h"
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
-#include "tools/course/latin1.h"
 #include "tools/course/output.h"
+#include "tools/course/windows1252.h"
 
 namespace zq::course {
 namespace {
@@ -30,7 +29,7 @@ constexpr double jump_distance = 12.0;
 
 std::string xml_text(const std::string& latin1) {
     std::string out;
-    for (const char c : latin1_to_utf8(latin1)) {
+    for (const char c : windows1252_to_utf8(latin1)) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -216,9 +215,10 @@ int preview_command(const Invocation& invocation) {
                              : "name an animation N, or --all for every animation");
     }
     const std::string& output = checked_output(
-        invocation, {module_path(invocation)},
+        invocation, {module_input(invocation)},
         std::string("say where to write the preview with -o FILE") + (all ? ".html" : ".svg"));
-    const int index = all ? 0 : parse_number(invocation.arguments[0], 0, animation_count - 1, "N");
+    const int index =
+        all ? 0 : parse_number(invocation.arguments[0], 0, ZQ_ANM_ANIMATION_COUNT - 1, "N");
     CourseModule* module = load_module_or_report(invocation);
     if (module == nullptr) return exit_problems;
     std::string error;

@@ -15,6 +15,7 @@
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
 #include "tools/course/output.h"
+#include "tools/course/render.h"
 
 namespace zq::course {
 
@@ -133,19 +134,17 @@ LoadedModuleVersion loaded_module_version(const void* code) {
 
 #endif
 
-int print_versions() {
-    print("zqcourse " ZQ_VERSION "\n");
-    CourseModule* module = load_module_or_report(Invocation{});
-    if (module == nullptr) return exit_problems;
-    const LoadedModuleVersion loaded =
-        loaded_module_version(reinterpret_cast<const void*>(module->api().init_anm));
-    if (loaded.version.empty()) {
-        report_error("the module " + (loaded.file.empty() ? module->path() : loaded.file) +
-                     " carries no version");
+int versions(const Invocation& invocation) {
+    CourseModule* module = load_module_or_report(invocation);
+    if (module == nullptr) {
+        print("zqcourse " ZQ_VERSION "\n");
         return exit_problems;
     }
-    print("module zq_anm " + loaded.version + " (" + loaded.file + ")\n");
-    return exit_ok;
+    const LoadedModuleVersion loaded =
+        loaded_module_version(reinterpret_cast<const void*>(module->api().init_anm));
+    const VersionReport report{ZQ_VERSION, loaded.version,
+                               loaded.file.empty() ? module->path() : loaded.file};
+    return emit(report, invocation.json, loaded.version.empty() ? exit_problems : exit_ok);
 }
 
 }  // namespace zq::course

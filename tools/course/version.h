@@ -17,11 +17,6 @@ struct LoadedModuleVersion {
 // resource, elsewhere its "zq_anm" ELF note.
 LoadedModuleVersion loaded_module_version(const void* code);
 
-// Prints "zqcourse VERSION" and "module zq_anm VERSION (FILE)" for the module
-// the browsing commands load by default. exit_ok, or exit_problems when the
-// module cannot be loaded or carries no version.
-int print_versions();
-
 }  // namespace zq::course
 
 #endif

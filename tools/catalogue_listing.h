@@ -1,0 +1,30 @@
+// Every answer of the catalogue queries, asked through the six exports and
+// written down as one text: the golden listing the tests compare with, and
+// the listing a release's tool compares a module file with.
+#ifndef ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
+#define ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/module_file.h"
+
+namespace zq::host {
+
+// The listing of an initialised module. The help keys are asked for in the
+// order given; every other question is worked out from the answers.
+std::string catalogue_listing(const ModuleExports& api, const std::vector<std::string>& help_keys);
+
+// The help keys that a listing asked for, in its order.
+std::vector<std::string> help_keys_of_listing(std::string_view listing);
+
+// Empty when the two listings agree; else the first line that differs, with
+// the lines around it, a few further differences, and how many lines differ,
+// each place named as `name`:LINE.
+std::string compare_listings(const std::string& name, std::string_view listing,
+                             std::string_view answers);
+
+}  // namespace zq::host
+
+#endif
