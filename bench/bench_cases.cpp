@@ -312,7 +312,7 @@ void add_lookup_cases(std::vector<Case>& cases, const std::string& what,
 // What loading an index file needs at the least: one read of the whole file,
 // for every entry its unscrambled name in a heap block of its own and its
 // value, in the same arrays the module keeps, and the name table over them.
-// No lookup index: what the module's costs it shows in the ratio.
+// No lookup index: what the module spends on one shows in the ratio.
 struct CopiedIndex {
     int count = 0;
     char** names = nullptr;
