@@ -21,15 +21,9 @@
 namespace zq::test {
 namespace {
 
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
-    return s;
-}
-
 // A word written twice XORs itself away: all these start their walk at slot 0.
 std::string at_slot_0(int i) {
-    const std::string word = bytes({0x21 + i % 94, 0x21 + i / 94});
+    const std::string word = {static_cast<char>(0x21 + i % 94), static_cast<char>(0x21 + i / 94)};
     return word + word;
 }
 
@@ -68,10 +62,9 @@ TEST(LookupIndex, FindsWhatTheWalkFinds) {
     };
     std::vector<Case> cases = {
         {"nine names from 1001, round the table end",
-         {bytes({0xE9, 0x43}), bytes({0xE9, 0x47}), bytes({0xE9, 0x4B}), bytes({0xE9, 0x4F}),
-          bytes({0xE9, 0x53}), bytes({0xE9, 0x57}), bytes({0xE9, 0x5B}), bytes({0xE9, 0x5F}),
-          bytes({0xE9, 0x63})},
-         {bytes({0xE9, 0x67}), ""}},
+         {"\xE9\x43", "\xE9\x47", "\xE9\x4B", "\xE9\x4F", "\xE9\x53", "\xE9\x57", "\xE9\x5B",
+          "\xE9\x5F", "\xE9\x63"},
+         {"\xE9\x67", ""}},
         {"one-character names, the empty name and duplicates",
          {"A", "B", "", "A", "ABC", "ABCD", "", "B", std::string(31, 'Z')},
          {"C", "AB", std::string(30, 'Z'), std::string(63, 'Z')}},
