@@ -93,7 +93,7 @@ TEST(LookupIndex, NamesOfOneProbeRunAreEachFound) {
     std::vector<std::string> names;
     std::vector<std::string> misses;
     for (unsigned n = 0; names.size() < 64 || misses.size() < 2; ++n) {
-        const std::string name = "F" + std::to_string(n);
+        const std::string name = std::string("F").append(std::to_string(n));
         if ((frameindex::lookup_hash(name.c_str()) & last_slot) != last_slot) continue;
         (names.size() < 64 ? names : misses).push_back(name);
     }
