@@ -3,7 +3,7 @@
 // its stem, and what they give for each of these follows from the table
 // alone; so the index holds, for every text that is a key or a stem of the
 // table, what a scan of the table in order would answer through it. A lookup
-// then costs at most three hash probes, and answers what the scan answers.
+// then costs at most three hash lookups, and answers what the scan answers.
 #ifndef ZQ_ANM_QUERIES_HELP_INDEX_H
 #define ZQ_ANM_QUERIES_HELP_INDEX_H
 
