@@ -209,15 +209,15 @@ struct LookupSet {
     std::vector<int> expected;  // -1 throughout for misses
     FrameMap map;
     // The same name table the module builds, walked by the table's own
-    // lookup: what the file format costs, without the export around it.
+    // lookup: how a lookup went before the module kept its lookup index.
     std::vector<std::string> stored_names;
     std::vector<char*> names;
     std::vector<int> values;
     std::vector<std::int16_t> slots;
 };
 
-// The floor the file format allows: the same rewriting, then the walk over
-// the same name table.
+// The walk that fixes every answer: the same rewriting, then the walk over the
+// same name table, which the module's lookup index spares.
 int table_lookup(const LookupSet& set, const char* name) {
     char working[fi::max_frame_name_length + 1];
     if (!fi::rewrite_frame_name(name, working)) return -1;
@@ -318,6 +318,7 @@ void add_lookup_cases(std::vector<Case>& cases, const std::string& what,
 // What loading an index file needs at the least: one read of the whole file,
 // for every entry its unscrambled name in a heap block of its own and its
 // value, in the same arrays the module keeps, and the name table over them.
+// No lookup index: what the module spends on one shows in the ratio.
 struct CopiedIndex {
     int count = 0;
     char** names = nullptr;

@@ -4,7 +4,7 @@
 #include "catalogue/animation_table.h"
 #include "frameindex/frame_name.h"
 #include "frameindex/index_reader.h"
-#include "frameindex/name_table.h"
+#include "frameindex/lookup_index.h"
 #include "interface/module_state.h"
 #include "zq_anm/course_module.h"
 
@@ -35,6 +35,7 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
     }
 
     s.frame_index = index;
+    build_lookup_index(index.slots, index.names, &s.frame_lookup);
     return install_animations();
 }
 
@@ -43,7 +44,6 @@ extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char* frameName) {
     if (!s.initialised() || frameName == nullptr) return -1;
     char working[max_frame_name_length + 1];
     if (!rewrite_frame_name(frameName, working)) return -1;
-    const LoadedIndex& index = s.frame_index;
-    const int entry = find_name(index.slots, index.names, working);
-    return entry < 0 ? -1 : index.values[entry];
+    const int entry = find_entry(s.frame_lookup, s.frame_index.names, working);
+    return entry < 0 ? -1 : s.frame_index.values[entry];
 }

@@ -7,6 +7,7 @@
 
 #include "state_types/anim_step.h"
 #include "state_types/loaded_index.h"
+#include "state_types/lookup_index.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
@@ -17,6 +18,9 @@ struct ModuleState {
     // Frame index with its name table, as loaded by DLLInitANM; empty until a
     // file loads.
     frameindex::LoadedIndex frame_index{};
+    // What DLLOpenFrame searches: the names the walk over the name table
+    // finds, built with the name table.
+    frameindex::LookupIndex frame_lookup{};
 
     // Installed animations: empty until the animation set-up runs, which
     // DLLInitANM does right after loading the frame index.

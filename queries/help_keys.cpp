@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "catalogue/text.h"
+#include "queries/help_index.h"
 
 namespace zq {
 
@@ -64,6 +65,11 @@ constexpr HelpKeyEntry help_keys[] = {
 
     {"", 0},
 };
+
+namespace {
+constexpr auto course_help_key_index = make_help_key_index(help_keys);
+}  // namespace
+constexpr HelpKeyIndexView help_key_index = course_help_key_index.view();
 
 namespace {
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: Linux (plain and with sanitizers), the native
-# tests under valgrind, a short run of every fuzz target, the 32-bit Windows
+# tests under valgrind, a short run of every fuzz target, the benchmarks of a
+# Linux release build with the instruction-count gate, the 32-bit Windows
 # module and its tests, and the same tests on 64-bit Windows, both under Wine;
 # then the 32-bit Windows release, built twice to show it is reproducible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/ensure-packages.sh all
 
-for preset in native asan fuzz win32 win64; do
+for preset in native asan fuzz bench win32 win64; do
     echo "== $preset: configure, build, test"
     started=$SECONDS
     cmake --workflow --preset "$preset"

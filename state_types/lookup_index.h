@@ -1,0 +1,28 @@
+// The storage of the index that DLLOpenFrame searches (frameindex/
+// lookup_index.h builds and reads it): part of the module state, in static
+// storage beside the loaded frame index, so it lives below both.
+#ifndef ZQ_ANM_STATE_TYPES_LOOKUP_INDEX_H
+#define ZQ_ANM_STATE_TYPES_LOOKUP_INDEX_H
+
+#include <cstdint>
+
+namespace zq::frameindex {
+
+// Twice the most entries an index file holds (frameindex/lookup_index.h holds
+// the two numbers together): the index is at most half full, so every probe
+// run ends at an empty slot.
+inline constexpr int lookup_slot_count = 2048;
+
+struct LookupSlot {
+    std::uint16_t check;  // the upper half of the name's hash
+    std::int16_t entry;   // entry number + 1; 0: empty
+};
+
+// Nothing of it is on the heap.
+struct LookupIndex {
+    LookupSlot slots[lookup_slot_count];
+};
+
+}  // namespace zq::frameindex
+
+#endif
