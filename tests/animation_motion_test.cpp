@@ -280,23 +280,26 @@ TEST_F(AnimationMotion, PhasesEndOnAHoldOfAtLeast15) {
     }
 }
 
-// [28a]: turbulence sets in at the higher speed, so the turbulent front is
-// the faster one.
-TEST_F(AnimationMotion, TurbulentFrontOutrunsTheLaminarOne) {
-    const Pass& p = pass("28a");
-    const double laminar = speed(steps_of(p, {28, 1, 13, "laminar front"}));
-    const double turbulent = speed(steps_of(p, {28, 14, 21, "turbulent front"}));
-    EXPECT_GT(laminar, 0);
-    EXPECT_GE(turbulent, 1.5 * laminar) << "laminar " << laminar << " px, turbulent " << turbulent;
-}
-
-// [29a]: continuity: the same flow through a smaller section runs faster.
-TEST_F(AnimationMotion, FlowSpeedsUpInTheNarrowPassage) {
-    const Pass& p = pass("29a");
-    const double wide = speed(steps_of(p, {29, 1, 12, "front in the wide pipe"}));
-    const double narrow = speed(steps_of(p, {29, 13, 16, "front in the narrow passage"}));
-    EXPECT_GT(wide, 0);
-    EXPECT_GT(narrow, 1.5 * wide) << "wide " << wide << " px, narrow " << narrow;
+// Fronts that must run faster than another: [28a] turbulence sets in at the
+// higher speed, so the turbulent front is the faster one; [29a] continuity:
+// the same flow through a smaller section runs faster.
+TEST_F(AnimationMotion, FasterFlowsRunAheadOfSlowerOnes) {
+    struct Case {
+        const char* key;
+        Part slow;
+        Part fast;
+    };
+    const Case cases[] = {
+        {"28a", {28, 1, 13, "laminar front"}, {28, 14, 21, "turbulent front"}},
+        {"29a", {29, 1, 12, "front in the wide pipe"}, {29, 13, 16, "front in the narrow passage"}},
+    };
+    for (const Case& c : cases) {
+        const double slow = speed(steps_of(pass(c.key), c.slow));
+        const double fast = speed(steps_of(pass(c.key), c.fast));
+        EXPECT_GT(slow, 0) << c.slow.what;
+        EXPECT_GE(fast, 1.5 * slow) << "[" << c.key << "] " << c.slow.what << " " << slow
+                                    << " px a unit, " << c.fast.what << " " << fast;
+    }
 }
 
 // A rod runs out along its row and back along the same row to where it
