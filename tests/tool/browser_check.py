@@ -7,6 +7,8 @@ checks it as an author would use it:
 - every storyboard, scrubbed to the last step of its first pass, puts the
   picture on show where the module placed that step (the positions come from
   the committed catalogue listing, not from the page);
+- on the chosen storyboard the step buttons step (round from the first to
+  the last), and Play then Pause leaves it further on;
 - scrubbed to a chosen step, a screenshot shows the highlighted picture at
   that step's position and no longer at the step before.
 
@@ -195,6 +197,34 @@ SCRUB = """
 """
 
 
+# Presses the buttons of figure `position`: next step, previous step twice
+# (from step 2 back past step 1 to the last), then Play, a moment of
+# playing, and Pause.
+BUTTONS = """
+(async (position) => {
+  const section = document.getElementById("a" + position);
+  const shown = () => section.querySelector("output").value;
+  const press = (name) => section.querySelector("button." + name).click();
+  if (!section || !section.querySelector("button.play")) return {missing: "no buttons"};
+  section.querySelector("input[type=range]").value = "0";
+  section.querySelector("input[type=range]").dispatchEvent(new Event("input"));
+  const stepped = [];
+  press("forward");
+  stepped.push(shown());
+  press("back");
+  press("back");
+  stepped.push(shown());
+  press("forward");
+  const before_play = shown();
+  press("play");
+  await new Promise(r => setTimeout(r, 1500));
+  press("play");
+  return {stepped: stepped, before_play: before_play, played: shown(),
+          label: section.querySelector("button.play").textContent};
+})
+"""
+
+
 def screen_point(found, x, y):
     a, b, c, d, e, f = found["matrix"]
     px, py = x + found["half"][0], y + found["half"][1]
@@ -278,6 +308,20 @@ def main():
                 failures.append("%s: scrubbed to step %d the highlight stands at %g, %g, not at "
                                 "%d, %d" % (entry(position), last + 1, found["x"], found["y"], x, y))
 
+        # The buttons of the chosen storyboard: a step forward, a step back
+        # past the first (round to the last), and playing for a moment.
+        buttons = browser.evaluate(BUTTONS + "(%d)" % scrub_position)
+        count = len(passes.get(scrub_position, []))
+        expected = ["step 2 of %d" % count, "step %d of %d" % (count, count)]
+        if buttons.get("missing") or buttons["stepped"] != expected:
+            failures.append("%s: the step buttons show %s, not %s"
+                            % (entry(scrub_position), buttons.get("missing") or buttons["stepped"],
+                               expected))
+        elif buttons["played"] == buttons["before_play"] or buttons["label"] != "\u25b6 Play":
+            failures.append("%s: Play then Pause left the storyboard at \"%s\" with the button "
+                            "reading \"%s\"" % (entry(scrub_position), buttons["played"],
+                                                buttons["label"]))
+
         # The chosen step, read back from the screen.
         steps = passes.get(scrub_position, [])
         if not 0 < scrub_step <= len(steps):
@@ -313,7 +357,8 @@ def main():
         print("browser_check: " + failure, file=sys.stderr)
     if failures:
         return 1
-    print("browser_check: %d storyboards scrubbed; %s step %d highlighted on screen; "
+    print("browser_check: %d storyboards scrubbed; %s stepped, played, paused, and step %d "
+          "highlighted on screen; "
           "no console errors; no sideways scrolling at 1280 px"
           % (len(passes), entry(scrub_position), scrub_step))
     return 0
