@@ -66,6 +66,12 @@ std::string number(int value) {
     return std::to_string(value);
 }
 
+// Appends an item to a list of items with `separator` between them.
+void add_to(std::string& list, const std::string& item, const char* separator) {
+    if (!list.empty()) list += separator;
+    list += item;
+}
+
 std::string seconds(double value) {
     return decimal(value, 3) + "s";
 }
@@ -109,8 +115,8 @@ std::string stepped(const std::string& attribute, const std::vector<int>& values
                     const Storyboard& board) {
     std::string list, times;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        list += (i > 0 ? ";" : "") + number(values[i]);
-        times += (i > 0 ? ";" : "") + decimal(board.starts[i] / board.total, 6);
+        add_to(list, number(values[i]), ";");
+        add_to(times, decimal(board.starts[i] / board.total, 6), ";");
     }
     return "<animate attributeName=\"" + attribute + "\" calcMode=\"discrete\" dur=\"" +
            seconds(board.total) + "\" repeatCount=\"indefinite\" values=\"" + list +
@@ -210,8 +216,7 @@ std::string stage_drawing(const AnimationPreview& a, const Storyboard& board,
     for (std::size_t p = 0; p < board.places.size(); ++p) {
         const Place& place = board.places[p];
         std::string pictures;
-        for (const std::string& picture : place.pictures)
-            pictures += (pictures.empty() ? "" : ", ") + picture;
+        for (const std::string& picture : place.pictures) add_to(pictures, picture, ", ");
         svg += "<g><title>" + xml_text(pictures) + " at " + number(place.x) + ", " +
                number(place.y) + "</title>";
         if (boxed[p] || place.pictures.size() > 1) {
@@ -252,8 +257,7 @@ std::string stage_drawing(const AnimationPreview& a, const Storyboard& board,
     };
     for (const Walk& walk : board.walks) {
         std::string points;
-        for (const int s : walk.steps)
-            points += (points.empty() ? "" : " ") + centre(place_of(board, s));
+        for (const int s : walk.steps) add_to(points, centre(place_of(board, s)), " ");
         svg += "<polyline points=\"" + points +
                "\" fill=\"none\" stroke=\"#2f6ea5\" stroke-width=\"2\" stroke-linejoin=\"round\" "
                "marker-end=\"url(#" +
@@ -410,7 +414,7 @@ std::string svg_element(const AnimationPreview& a) {
     const Storyboard board = make_storyboard(a.steps);
     const std::string id = "a" + number(a.index);
     std::string starts;
-    for (const double s : board.starts) starts += (starts.empty() ? "" : " ") + decimal(s, 3);
+    for (const double s : board.starts) add_to(starts, decimal(s, 3), " ");
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"storyboard\" width=\"" +
                       number(width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " +
                       number(width) + " " + number(height) + "\" data-starts=\"" + starts +
