@@ -12,40 +12,58 @@
 
 #include "catalogue/animation_table.h"
 #include "catalogue/file_names.h"
+#include "zq_anm/course_module.h"
 
 namespace zq {
 
-// Delays the course uses: motion steps are short, a hold shows a state long
-// enough to be read. Nothing lies between the two.
+// Delays the course uses: motion steps are short, a hold shows the state a
+// phase reaches long enough for the teacher to talk it over. Nothing lies
+// between the two.
 inline constexpr std::int32_t longest_motion_delay = 3;
-inline constexpr std::int32_t shortest_hold = 8;
+inline constexpr std::int32_t shortest_hold = 15;
 
 struct Point {
     std::int32_t x;
     std::int32_t y;
 };
 
-// Laying out a topic's pictures, in picture-number order from 1. `from` moves
-// the pen without placing a picture; `walk` places the next pictures one
-// after another, each `dx`, `dy` beyond the one before (a part moving along a
-// path: a rod running out, a flow front); `spot` places the next pictures all
-// at the pen (a part that changes in place: a turning gear, a gauge needle).
-// The pen ends one step past the last picture walked, so the next part picks
-// the path up where this one left it.
+// Laying out a topic's pictures, in picture-number order from 1. Each part of
+// the machine (a rod, a flow front, a gauge) starts where it says, so no part
+// inherits the place where another one stopped. Within a part, `walk` places
+// the next pictures one after another, each `dx`, `dy` beyond the one before
+// (a rod running out, a flow front); `spot` places them all at the pen (a part
+// that changes in place: a turning gear, a gauge needle). The pen ends one
+// step past the last picture walked, so a second stroke of the same part
+// picks the path up where the first left it (a front that speeds up in a
+// narrowing, a pipe that turns a corner).
 struct Stroke {
-    bool move;
     int count;
-    std::int32_t a;
-    std::int32_t b;
+    std::int32_t dx;
+    std::int32_t dy;
 };
-constexpr Stroke from(std::int32_t x, std::int32_t y) {
-    return {true, 0, x, y};
-}
 constexpr Stroke walk(int count, std::int32_t dx, std::int32_t dy) {
-    return {false, count, dx, dy};
+    return {count, dx, dy};
 }
 constexpr Stroke spot(int count) {
-    return {false, count, 0, 0};
+    return {count, 0, 0};
+}
+
+inline constexpr std::size_t most_strokes_of_a_part = 3;
+
+struct Part {
+    Point start;
+    std::array<Stroke, most_strokes_of_a_part> strokes;
+    std::size_t stroke_count;
+};
+constexpr Part part(std::int32_t x, std::int32_t y, std::initializer_list<Stroke> strokes) {
+    if (strokes.size() == 0 || strokes.size() > most_strokes_of_a_part)
+        throw "a part has one to three strokes";
+    Part p{{x, y}, {}, 0};
+    for (const Stroke& stroke : strokes) p.strokes[p.stroke_count++] = stroke;
+    return p;
+}
+constexpr Part part(std::int32_t x, std::int32_t y, Stroke stroke) {
+    return part(x, y, {stroke});
 }
 
 // The pictures of one topic with their home positions: a picture appears at
@@ -56,21 +74,24 @@ struct Stage {
     int placed;  // pictures 1 to `placed` have a home
 };
 
-constexpr Stage stage(const PictureNames& pictures, std::initializer_list<Stroke> strokes) {
+constexpr bool on_the_stage(Point p) {
+    return p.x >= ZQ_ANM_STEP_X_MIN && p.x <= ZQ_ANM_STEP_X_MAX && p.y >= ZQ_ANM_STEP_Y_MIN &&
+           p.y <= ZQ_ANM_STEP_Y_MAX;
+}
+
+constexpr Stage stage(const PictureNames& pictures, std::initializer_list<Part> parts) {
     Stage s{&pictures, {}, 0};
-    Point pen{-1, -1};
-    for (const Stroke& stroke : strokes) {
-        if (stroke.move) {
-            pen = {stroke.a, stroke.b};
-            continue;
-        }
-        if (pen.x < 0) throw "a stage must start with from(x, y)";
-        for (int i = 0; i < stroke.count; ++i) {
-            if (s.placed == 99) throw "a topic has at most 99 pictures";
-            if (pen.x < 0 || pen.x > 588 || pen.y < 33 || pen.y > 378)
-                throw "a home lies outside x 0..588, y 33..378";
-            s.homes[static_cast<std::size_t>(++s.placed)] = pen;
-            pen = {pen.x + stroke.a, pen.y + stroke.b};
+    for (const Part& part : parts) {
+        Point pen = part.start;
+        for (std::size_t k = 0; k < part.stroke_count; ++k) {
+            const Stroke& stroke = part.strokes[k];
+            if (stroke.count < 1) throw "a stroke places at least one picture";
+            for (int i = 0; i < stroke.count; ++i) {
+                if (s.placed == 99) throw "a topic has at most 99 pictures";
+                if (!on_the_stage(pen)) throw "a home lies outside the range of an image step";
+                s.homes[static_cast<std::size_t>(++s.placed)] = pen;
+                pen = {pen.x + stroke.dx, pen.y + stroke.dy};
+            }
         }
     }
     return s;
@@ -121,8 +142,10 @@ constexpr std::array<AnimStep, Records> sequence(const char* background, const S
     steps[n++] = AnimStep{background, 0, 0, 0};
     for (const Phase& p : phases) {
         if (p.frames < 1) throw "a phase shows at least one picture";
-        if (p.delay < 0 || p.delay > longest_motion_delay) throw "a motion delay lies outside 0..3";
-        if (p.hold < shortest_hold || p.hold > 30) throw "a hold lies outside 8..30";
+        if (p.delay < ZQ_ANM_STEP_DELAY_MIN || p.delay > longest_motion_delay)
+            throw "a motion delay lies outside 0..3";
+        if (p.hold < shortest_hold || p.hold > ZQ_ANM_STEP_DELAY_MAX)
+            throw "a hold lies outside 15..30";
         if (p.frames > span_of(p.first, p.last)) {
             for (int f = 0; f < span_of(p.first, p.last); ++f) {
                 const Point a = stage.homes[static_cast<std::size_t>(picture_at(p, f))];

@@ -1,9 +1,10 @@
 // The course's 65 animations: titles, backgrounds and image steps.
 //
 // Course content, meant to be edited. Each topic lays its pictures out on the
-// stage once (a home for every picture, parts that move walking along their
-// path in small even steps); each animation is a list of phases over those
-// pictures, and each phase ends on a hold that shows the state reached. A
+// stage once, part by part (a home for every picture, parts that move walking
+// along their path in small even steps, along the circuit's horizontal and
+// vertical lines); each animation is a list of phases over those pictures,
+// and each phase ends on a hold that shows the state reached. A
 // combined animation ([52a]) plays the phases of its sub-animations ([52.1a]
 // to [52.4a]), turning pictures in place for fewer frames where it must be
 // shorter. The title animation, the short break and the gear pump [33a] are
@@ -159,53 +160,58 @@ constexpr AnimStep anim_33a[] = {
     end_step(),
 };
 
-// The topics' stages and phases are laid out by hand, one stroke or phase
-// per line where it helps reading.
+// The topics' stages and phases are laid out by hand, one part or phase per
+// line where it helps reading. Every part of a machine states where it
+// starts; the comments say which pictures show it.
 // clang-format off
-// [28a] Laminar and turbulent flow: a straight flow front runs along the
-// pipe, then a second front breaks up and its eddies swirl in place.
+// [28a] Laminar and turbulent flow: a straight front runs along the upper
+// pipe; in the lower pipe the flow is faster, turns turbulent, and its front
+// runs ahead with eddies swirling behind it.
 constexpr Stage stage_028 = stage(pictures_028, {
-    from(253, 195), walk(13, 8, 0),  // 1-13 laminar front along the upper pipe
-    from(253, 235), walk(8, 8, 0),   // 14-21 turbulent front along the lower pipe
-    spot(5),                         // 22-26 eddies behind the front
+    part(253, 195, walk(13, 5, 0)),  // 1-13 laminar front along the upper pipe
+    part(253, 235, walk(8, 10, 0)),  // 14-21 turbulent front along the lower pipe, twice as fast
+    part(303, 235, spot(5)),         // 22-26 eddies behind the turbulent front
 });
 constexpr auto anim_28a = sequence<34>(bg_028, stage_028, {
-    run(1, 13, 0, 10),
-    run(14, 21, 1, 8),
+    run(1, 13, 0, 15),
+    run(14, 21, 0, 15),
     turn(22, 26, 10, 0, 15),
 }, 4);
 
-// [29] Cavitation: the flow speeds up into the narrow passage, vapour
-// bubbles form there and collapse.
+// [29] Cavitation: the flow speeds up into the narrow passage (the same
+// flow through a smaller section), vapour bubbles form there where the
+// pressure is lowest and collapse where the pipe widens again.
 constexpr Stage stage_029 = stage(pictures_029, {
-    from(150, 260), walk(16, 5, 0),  // 1-16 flow front towards the narrowing
-    walk(6, 4, -2),                  // 17-22 bubbles forming in the narrow passage
-    spot(6),                         // 23-28 bubbles collapsing
+    part(150, 260, {walk(12, 5, 0),   // 1-12 flow front in the wide pipe
+                    walk(4, 10, 0)}), // 13-16 the front in the narrow passage, twice as fast
+    part(210, 260, walk(6, 10, 0)),   // 17-22 vapour bubbles forming in the passage, carried along
+    part(270, 260, spot(6)),          // 23-28 bubbles collapsing where the pipe widens
 });
 constexpr auto anim_29a = sequence<37>(bg_029, stage_029, {
-    run(1, 16, 1, 8),
-    run(17, 22, 1, 10),
+    run(1, 16, 1, 15),
+    run(17, 22, 1, 15),
     turn(23, 28, 12, 0, 30),
 }, 2);
 
 // [5] Components working together, one part of the circuit at a time: the
-// pump draws oil, the pressure line feeds the directional valve, the oil
-// drives the cylinder and returns to the tank. [5a] plays all eight parts.
+// pump draws oil from the tank, the pressure line feeds the directional
+// valve, the oil drives the cylinder, and the oil the piston pushes out
+// leaves the cylinder's rod-end port for the tank. [5a] plays all eight parts.
 constexpr Stage stage_005 = stage(pictures_005, {
-    from(96, 340), walk(14, 0, -6),  // 1-14 suction: oil rises from the tank
-    spot(3),                         // 15-17 the pump turning
-    walk(4, 8, 0),                   // 18-21 pressure line to the valve
-    walk(3, 4, 0),                   // 22-24 valve spool shifting
-    from(140, 250), walk(13, 0, -6), // 25-37 oil flowing up to the cylinder
-    walk(3, 6, 0),                   // 38-40 piston starting to move
-    walk(4, 6, 0),                   // 41-44 piston rod running out
-    walk(3, 0, 8),                   // 45-47 return flow leaving the cylinder
+    part(230, 350, walk(14, 0, -6)), // 1-14 suction: oil rises from the tank
+    part(230, 260, spot(3)),         // 15-17 the pump turning
+    part(218, 260, walk(4, -8, 0)),  // 18-21 pressure line to the valve
+    part(180, 260, walk(3, -4, 0)),  // 22-24 valve spool shifting
+    part(166, 272, walk(13, 0, 6)),  // 25-37 oil flowing down to the cylinder's cap end
+    part(172, 350, {walk(3, 3, 0),   // 38-40 piston starting to move
+                    walk(4, 6, 0)}), // 41-44 piston rod running out
+    part(208, 344, walk(3, 10, 0)),  // 45-47 return oil from the rod-end port into the tank
 });
-constexpr Phase suction_5_1 = run(1, 14, 1, 14);
+constexpr Phase suction_5_1 = run(1, 14, 1, 15);
 constexpr Phase pump_5_2 = turn(15, 17, 3, 1, 16);
-constexpr Phase pressure_line_5_3 = run(18, 21, 1, 12);
+constexpr Phase pressure_line_5_3 = run(18, 21, 1, 15);
 constexpr Phase valve_5_4 = run(22, 24, 2, 18);
-constexpr Phase to_cylinder_5_5 = run(25, 37, 0, 12);
+constexpr Phase to_cylinder_5_5 = run(25, 37, 0, 15);
 constexpr Phase piston_5_6 = run(38, 40, 2, 16);
 constexpr Phase rod_5_7 = run(41, 44, 1, 20);
 constexpr Phase return_5_8 = run(45, 47, 1, 26);
@@ -222,90 +228,97 @@ constexpr auto anim_5a = sequence<50>(bg_005, stage_005, {
     to_cylinder_5_5, piston_5_6, rod_5_7, return_5_8,
 }, 1);
 
-// [52] 4/3-way valve with closed centre: pump running against the closed
-// centre, the spool shifted one way, back to the centre, shifted the other.
+// [52] 4/3-way valve with closed centre: the pump running against the
+// closed centre, the spool shifted to the left, back to the centre where it
+// holds with every port blocked, then shifted to the right.
 constexpr Stage stage_052 = stage(pictures_052, {
-    from(120, 300), spot(4),         // 1-4 the pump turning
-    from(128, 294), walk(11, 6, -4), // 5-15 pressure building up to the valve
-    from(240, 250), walk(5, -4, 0),  // 16-20 spool shifting to the left
-    from(228, 240), walk(5, 0, -6),  // 21-25 oil to port A
-    from(244, 250), walk(11, 2, 0),  // 26-36 spool back in the centre, ports blocked
-    walk(10, 3, 0),                  // 37-46 spool shifting to the right
-    from(300, 244), spot(4),         // 47-50 oil to port B, the gauge needle swinging
+    part(120, 300, spot(4)),          // 1-4 the pump turning
+    part(126, 292, {walk(4, 0, -8),   // 5-8 pressure line up from the pump
+                    walk(7, 12, 0)}), // 9-15 and along to the valve
+    part(236, 250, walk(5, -4, 0)),   // 16-20 spool shifting to the left of the centre
+    part(216, 240, walk(5, 0, -6)),   // 21-25 oil to port A
+    part(224, 250, {walk(4, 4, 0),    // 26-29 spool sliding back
+                    spot(7)}),        // 30-36 the spool in the centre, ports blocked
+    part(242, 250, walk(10, 2, 0)),   // 37-46 spool shifting to the right
+    part(300, 244, spot(4)),          // 47-50 oil to port B, the gauge needle swinging
 });
-constexpr Phase pump_52_1 = turn(1, 4, 8, 0, 10);
+constexpr Phase pump_52_1 = turn(1, 4, 8, 0, 15);
 constexpr Phase pressure_52_1 = run(5, 15, 1, 16);
-constexpr Phase spool_left_52_2 = run(16, 20, 1, 12);
+constexpr Phase spool_left_52_2 = run(16, 20, 1, 15);
 constexpr Phase port_a_52_2 = run(21, 25, 1, 18);
 constexpr Phase centre_52_3 = run(26, 36, 1, 20);
-constexpr Phase spool_right_52_4 = run(37, 46, 0, 10);
+constexpr Phase spool_right_52_4 = run(37, 46, 0, 15);
 constexpr Phase port_b_52_4 = turn(47, 50, 10, 1, 22);
 constexpr auto anim_52_4a = sequence<23>(bg_052_4, stage_052, {spool_right_52_4, port_b_52_4}, 0);
 constexpr auto anim_52_3a = sequence<14>(bg_052_3, stage_052, {centre_52_3}, 0);
 constexpr auto anim_52_2a = sequence<13>(bg_052_2, stage_052, {spool_left_52_2, port_a_52_2}, 0);
 constexpr auto anim_52_1a = sequence<22>(bg_052, stage_052, {pump_52_1, pressure_52_1}, 0);
 constexpr auto anim_52a = sequence<62>(bg_052, stage_052, {
-    turn(1, 4, 7, 0, 10), pressure_52_1,
+    turn(1, 4, 7, 0, 15), pressure_52_1,
     spool_left_52_2, port_a_52_2,
     centre_52_3,
     spool_right_52_4, port_b_52_4,
 }, 0);
 
-// [53] 4/2-way spool valve: oil from P to A and from B to tank, the spool
-// shifting under its actuation, then P to B and A to tank.
+// [53] 4/2-way spool valve: oil from P to A and from B down to the tank,
+// the spool shifting under its actuation, then P to B and A down to the tank.
 constexpr Stage stage_053 = stage(pictures_053, {
-    from(150, 200), walk(14, 6, 0),  // 1-14 oil from P to A
-    spot(4),                         // 15-18 the actuator pulsing on the spool
-    from(234, 212), walk(12, 0, 6),  // 19-30 oil from B back to the tank
-    from(150, 280), walk(14, 6, 0),  // 31-44 spool shifted: oil from P to B
-    spot(4),                         // 45-48 the return spring held compressed
-    from(234, 268), walk(8, 0, -6),  // 49-56 oil from A back to the tank
+    part(150, 200, walk(14, 6, 0)),  // 1-14 oil from P to A
+    part(240, 188, spot(4)),         // 15-18 the actuator pulsing on the spool
+    part(234, 230, walk(12, 0, 6)),  // 19-30 oil from B down to the tank
+    part(150, 180, walk(14, 6, 0)),  // 31-44 spool shifted: oil from P to B
+    part(270, 188, spot(4)),         // 45-48 the return spring held compressed
+    part(222, 254, walk(8, 0, 6)),   // 49-56 oil from A down to the tank
 });
-constexpr Phase p_to_a_53_1 = run(1, 14, 0, 10);
+constexpr Phase p_to_a_53_1 = run(1, 14, 0, 15);
 constexpr Phase return_b_53_1 = run(19, 30, 1, 16);
-constexpr Phase p_to_b_53_2 = run(31, 44, 0, 10);
+constexpr Phase p_to_b_53_2 = run(31, 44, 0, 15);
 constexpr Phase return_a_53_2 = run(49, 56, 1, 20);
 constexpr auto anim_53_2a = sequence<55>(bg_053_2, stage_053, {
-    p_to_b_53_2, turn(45, 48, 30, 0, 12), return_a_53_2,
+    p_to_b_53_2, turn(45, 48, 30, 0, 15), return_a_53_2,
 }, 0);
 constexpr auto anim_53_1a = sequence<59>(bg_053, stage_053, {
-    p_to_a_53_1, turn(15, 18, 30, 0, 12), return_b_53_1,
+    p_to_a_53_1, turn(15, 18, 30, 0, 15), return_b_53_1,
 }, 0);
 constexpr auto anim_53a = sequence<68>(bg_053_3, stage_053, {
-    p_to_a_53_1, turn(15, 18, 8, 0, 12), return_b_53_1,
-    p_to_b_53_2, turn(45, 48, 9, 0, 12), return_a_53_2,
+    p_to_a_53_1, turn(15, 18, 8, 0, 15), return_b_53_1,
+    p_to_b_53_2, turn(45, 48, 9, 0, 15), return_a_53_2,
 }, 0);
 
-// [62] Pilot-operated pressure relief valve: pressure rises, the pilot
-// poppet opens, the main spool lifts and oil escapes to the tank, then the
-// setting, the relief and the closing again.
+// [62] Pilot-operated pressure relief valve: pressure rises under the main
+// spool and the pilot poppet starts to chatter; the main spool lifts and oil
+// escapes to the tank; then the pilot valve's setting (screw and spring), its
+// poppet opening, the pilot oil draining, and the main spool closing again
+// on the seat it lifted from.
 constexpr Stage stage_062 = stage(pictures_062, {
-    from(300, 294), walk(15, 0, 6),  // 1-15 pressure rising down to the inlet
-    from(306, 372), spot(6),         // 16-21 the pilot poppet chattering
-    from(360, 200), walk(3, 0, -4),  // 22-24 main spool lifting
-    from(360, 220), walk(16, -6, 0), // 25-40 oil escaping to the tank
-    spot(3),                         // 41-43 tank level settling
-    from(420, 120), spot(8),         // 44-51 adjusting screw turning
-    from(420, 128), walk(10, 0, 5),  // 52-61 spring compressing
-    from(420, 180), walk(5, 3, 0),   // 62-66 pilot relief opening
-    from(440, 250), walk(12, -6, 2), // 67-78 pilot oil draining
-    spot(3),                         // 79-81 drain flow at the tank line
-    from(200, 330), walk(15, 6, 0),  // 82-96 main spool closing, flow stopping
-    spot(3),                         // 97-99 pressure gauge settling
+    part(270, 250, walk(15, 6, 0)),   // 1-15 pressure rising along the inlet under the main spool
+    part(420, 180, spot(6)),          // 16-21 the pilot poppet chattering on its seat
+    part(360, 200, walk(3, 0, -4)),   // 22-24 main spool lifting
+    part(372, 220, walk(16, 0, 10)),  // 25-40 oil escaping down to the tank
+    part(372, 378, spot(3)),          // 41-43 the tank at the bottom edge, its level settling
+    part(420, 120, spot(8)),          // 44-51 the pilot valve's adjusting screw turning
+    part(420, 128, walk(10, 0, 5)),   // 52-61 its spring compressing
+    part(420, 182, walk(5, 0, -2)),   // 62-66 its poppet lifting off the seat
+    part(440, 180, {walk(4, 6, 0),    // 67-70 pilot oil leaving the pilot valve
+                    walk(8, 0, 12),   // 71-78 and draining down the drain line
+                    spot(3)}),        // 79-81 drain flow joining the tank line
+    part(360, 192, {walk(4, 0, 2),    // 82-85 main spool closing
+                    spot(11)}),       // 86-96 back on its seat, the flow stopping
+    part(270, 40, spot(3)),           // 97-99 pressure gauge settling
 });
-constexpr Phase inlet_62_1 = run(1, 15, 0, 10);
+constexpr Phase inlet_62_1 = run(1, 15, 0, 15);
 constexpr Phase pilot_62_1 = turn(16, 21, 6, 1, 18);
 constexpr Phase spool_62_2 = run(22, 24, 2, 20);
-constexpr Phase escape_62_3 = run(25, 40, 0, 12);
+constexpr Phase escape_62_3 = run(25, 40, 0, 15);
 constexpr Phase tank_62_3 = turn(41, 43, 6, 1, 16);
 constexpr Phase spring_62_4 = run(52, 61, 1, 22);
 constexpr Phase relief_62_5 = run(62, 66, 1, 26);
-constexpr Phase drain_62_6 = run(67, 78, 0, 10);
-constexpr Phase closing_62_7 = run(82, 96, 0, 10);
+constexpr Phase drain_62_6 = run(67, 78, 0, 15);
+constexpr Phase closing_62_7 = run(82, 96, 0, 15);
 constexpr auto anim_62_7a = sequence<26>(bg_062_7, stage_062, {closing_62_7, turn(97, 99, 8, 1, 20)}, 0);
 constexpr auto anim_62_6a = sequence<24>(bg_062_6, stage_062, {drain_62_6, turn(79, 81, 9, 1, 18)}, 0);
 constexpr auto anim_62_5a = sequence<8>(bg_062_5, stage_062, {relief_62_5}, 0);
-constexpr auto anim_62_4a = sequence<29>(bg_062_4, stage_062, {turn(44, 51, 16, 0, 12), spring_62_4}, 0);
+constexpr auto anim_62_4a = sequence<29>(bg_062_4, stage_062, {turn(44, 51, 16, 0, 15), spring_62_4}, 0);
 constexpr auto anim_62_3a = sequence<25>(bg_062_3, stage_062, {escape_62_3, tank_62_3}, 0);
 constexpr auto anim_62_2a = sequence<6>(bg_062_2, stage_062, {spool_62_2}, 0);
 constexpr auto anim_62_1a = sequence<24>(bg_062, stage_062, {inlet_62_1, pilot_62_1}, 0);
@@ -313,43 +326,43 @@ constexpr auto anim_62a = sequence<108>(bg_062, stage_062, {
     inlet_62_1, pilot_62_1,
     spool_62_2,
     escape_62_3, tank_62_3,
-    turn(44, 51, 8, 0, 12), spring_62_4,
+    turn(44, 51, 8, 0, 15), spring_62_4,
     relief_62_5,
     drain_62_6, turn(79, 81, 3, 1, 18),
     closing_62_7, turn(97, 99, 6, 1, 20),
 }, 2);
 
-// [66] Sequence valve: the first cylinder runs out along the supply line at
-// the left edge; once it is home the sequence valve opens and the second
-// cylinder follows.
+// [66] Sequence valve: the first cylinder, standing at the left edge, runs
+// out; once it is home the pressure in its supply line rises to the
+// sequence valve, which opens, and the second cylinder follows.
 constexpr Stage stage_066 = stage(pictures_066, {
-    from(6, 262), walk(2, -6, 0),    // 1-2 oil reaching the supply line
-    from(0, 256), walk(10, 0, -6),   // 3-12 flow up the supply line
-    from(6, 196), walk(6, 6, 0),     // 13-18 first cylinder running out
-    from(120, 200), walk(6, 0, -4),  // 19-24 sequence valve opening
-    from(124, 176), walk(12, 6, 0),  // 25-36 second cylinder running out
+    part(0, 240, walk(12, 0, -6)),   // 1-12 first cylinder's rod running out
+    part(20, 256, walk(6, 8, 0)),    // 13-18 pressure rising along the supply line to the valve
+    part(72, 250, walk(6, 0, -4)),   // 19-24 sequence valve opening
+    part(84, 200, walk(12, 6, 0)),   // 25-36 second cylinder running out
 });
-constexpr Phase supply_66_1 = run(1, 12, 0, 10);
-constexpr Phase first_cylinder_66_1 = run(13, 18, 1, 14);
-constexpr Phase valve_66_2 = run(19, 24, 1, 12);
+constexpr Phase first_cylinder_66_1 = run(1, 12, 0, 15);
+constexpr Phase supply_66_1 = run(13, 18, 1, 15);
+constexpr Phase valve_66_2 = run(19, 24, 1, 15);
 constexpr Phase second_cylinder_66_2 = run(25, 36, 0, 20);
 constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2}, 0);
-constexpr auto anim_66_1a = sequence<21>(bg_066, stage_066, {supply_66_1, first_cylinder_66_1}, 0);
+constexpr auto anim_66_1a = sequence<21>(bg_066, stage_066, {first_cylinder_66_1, supply_66_1}, 0);
 constexpr auto anim_66a = sequence<39>(bg_066, stage_066, {
-    supply_66_1, first_cylinder_66_1, valve_66_2, second_cylinder_66_2,
+    first_cylinder_66_1, supply_66_1, valve_66_2, second_cylinder_66_2,
 }, 2);
 
 // [70] Two-way flow control valve: oil through the throttle while the
-// adjusting knob turns, then the reduced flow past the pressure compensator.
+// adjusting knob turns, then the reduced, slower flow past the pressure
+// compensator.
 constexpr Stage stage_070 = stage(pictures_070, {
-    from(200, 180), walk(12, 5, 0),  // 1-12 oil through the throttle
-    spot(6),                         // 13-18 adjusting knob turning
-    from(266, 186), walk(12, 4, 4),  // 19-30 reduced flow beyond the valve
-    spot(4),                         // 31-34 compensator piston balancing
+    part(200, 180, walk(12, 5, 0)),  // 1-12 oil through the throttle
+    part(228, 150, spot(6)),         // 13-18 adjusting knob turning
+    part(266, 180, walk(12, 3, 0)),  // 19-30 reduced flow beyond the valve
+    part(250, 210, spot(4)),         // 31-34 compensator piston balancing
 });
-constexpr Phase throttle_70_1 = run(1, 12, 1, 10);
+constexpr Phase throttle_70_1 = run(1, 12, 1, 15);
 constexpr Phase knob_70_1 = turn(13, 18, 6, 2, 16);
-constexpr Phase flow_70_2 = run(19, 30, 2, 12);
+constexpr Phase flow_70_2 = run(19, 30, 2, 15);
 constexpr Phase compensator_70_2 = turn(31, 34, 8, 1, 22);
 constexpr auto anim_70_2a = sequence<23>(bg_070_2, stage_070, {flow_70_2, compensator_70_2}, 0);
 constexpr auto anim_70_1a = sequence<21>(bg_070, stage_070, {throttle_70_1, knob_70_1}, 0);
@@ -357,57 +370,59 @@ constexpr auto anim_70a = sequence<41>(bg_070, stage_070, {
     throttle_70_1, knob_70_1, flow_70_2, compensator_70_2,
 }, 2);
 
-// [77] Double-acting cylinder: the rod running out and partly back, oil
-// filling the cap end up to the top of the stage, the return flow, the
-// directional valve switching, the oil back in the tank.
+// [77] Double-acting cylinder: the directional valve switches, oil flows
+// into the cap end while the gauge at the top of the circuit shows the
+// pressure, the rod runs out and brakes in its end cushion, the oil the
+// piston pushes out of the rod end flows back to the valve and on into the
+// tank.
 constexpr Stage stage_077 = stage(pictures_077, {
-    from(300, 200), walk(12, 6, 0),  // 1-12 piston rod running out
-    from(240, 135), walk(18, 0, -6), // 13-30 oil rising into the cap end
-    from(248, 36), spot(6),          // 31-36 pressure gauge needle swinging
-    from(420, 300), walk(13, -6, 0), // 37-49 return flow along the tank line
-    from(150, 180), walk(7, 4, 0),   // 50-56 valve spool switching
-    from(470, 250), walk(16, 0, 6),  // 57-72 oil running back to the tank
-    spot(4),                         // 73-76 tank level rising
+    part(130, 260, spot(3)),          // 1-3 solenoid pulling the spool
+    part(150, 260, walk(12, 2, 0)),   // 4-15 valve spool switching
+    part(176, 250, {walk(5, 0, -10),  // 16-20 oil rising from port A
+                    walk(13, 8, 0)}), // 21-33 and flowing along into the cap end
+    part(250, 33, spot(6)),           // 34-39 pressure gauge at the top of the circuit
+    part(300, 200, {walk(13, 6, 0),   // 40-52 piston rod running out
+                    spot(3)}),        // 53-55 the piston braking in its end cushion
+    part(400, 220, {walk(4, 0, 10),   // 56-59 oil leaving the rod end
+                    walk(20, -10, 0)}), // 60-79 and flowing back to the valve
+    part(160, 276, walk(16, 0, 5)),   // 80-95 oil from the valve down to the tank
+    part(160, 360, spot(4)),          // 96-99 tank level rising
 });
-constexpr Phase rod_out_77_1 = run(1, 12, 1, 12);
-constexpr Phase rod_back_77_1 = run(11, 5, 1, 14);
-constexpr Phase filling_77_2 = run(13, 30, 0, 10);
-constexpr Phase gauge_77_2 = turn(31, 36, 18, 1, 16);
-constexpr Phase draining_77_2 = run(30, 24, 1, 12);
-constexpr Phase return_77_3 = run(37, 49, 1, 10);
-constexpr Phase return_back_77_3 = run(48, 38, 1, 16);
-constexpr Phase switch_77_4 = run(50, 56, 1, 10);
-constexpr Phase switch_back_77_4 = run(55, 50, 1, 10);
-constexpr Phase switch_again_77_4 = run(51, 55, 1, 22);
-constexpr Phase to_tank_77_5 = run(57, 72, 0, 10);
-constexpr Phase tank_77_5 = turn(73, 76, 16, 1, 25);
+constexpr Phase solenoid_77_4 = turn(1, 3, 6, 1, 15);
+constexpr Phase switch_77_4 = run(4, 15, 0, 15);
+constexpr Phase filling_77_2 = run(16, 33, 0, 15);
+constexpr Phase gauge_77_2 = turn(34, 39, 25, 1, 16);
+constexpr Phase rod_out_77_1 = run(40, 52, 1, 15);
+constexpr Phase cushion_77_1 = turn(53, 55, 6, 1, 18);
+constexpr Phase return_77_3 = run(56, 79, 0, 15);
+constexpr Phase to_tank_77_5 = run(80, 95, 0, 15);
+constexpr Phase tank_77_5 = turn(96, 99, 16, 1, 25);
 constexpr auto anim_77a = sequence<139>(bg_077, stage_077, {
-    rod_out_77_1, rod_back_77_1,
-    filling_77_2, gauge_77_2, draining_77_2,
-    return_77_3, return_back_77_3,
-    switch_77_4, switch_back_77_4, switch_again_77_4,
+    solenoid_77_4, switch_77_4,
+    filling_77_2, gauge_77_2,
+    rod_out_77_1, cushion_77_1,
+    return_77_3,
     to_tank_77_5, tank_77_5,
 }, 1);
 constexpr auto anim_77_5a = sequence<35>(bg_077_5, stage_077, {to_tank_77_5, tank_77_5}, 0);
-constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {
-    switch_77_4, switch_back_77_4, switch_again_77_4,
-}, 0);
-constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {return_77_3, return_back_77_3}, 0);
-constexpr auto anim_77_2a = sequence<46>(bg_077_2, stage_077, {
-    filling_77_2, gauge_77_2, draining_77_2,
-}, 0);
-constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {rod_out_77_1, rod_back_77_1}, 0);
+constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {solenoid_77_4, switch_77_4}, 0);
+constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {return_77_3}, 0);
+constexpr auto anim_77_2a = sequence<46>(bg_077_2, stage_077, {filling_77_2, gauge_77_2}, 0);
+constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {rod_out_77_1, cushion_77_1}, 0);
 
 // [85] Hydraulic motor: pressure oil reaches the motor and it turns; then
-// the flow is reversed and the motor turns the other way.
+// the flow is reversed, enters the other port, and the motor turns the other
+// way.
 constexpr Stage stage_085 = stage(pictures_085, {
-    from(120, 300), walk(12, 6, -4), // 1-12 pressure oil to the motor
-    spot(8),                         // 13-20 the motor shaft turning
-    from(260, 140), walk(15, -4, 6), // 21-35 oil reversed, entering the other port
+    part(120, 300, {walk(5, 0, -8),   // 1-5 pressure oil up from the pump
+                    walk(7, 10, 0)}), // 6-12 and along to the motor's first port
+    part(196, 252, spot(8)),          // 13-20 the motor shaft turning
+    part(260, 200, {walk(6, 0, 8),    // 21-26 oil reversed, down the other line
+                    walk(9, -7, 0)}), // 27-35 and along into the motor's second port
 });
-constexpr Phase supply_85_1 = run(1, 12, 0, 10);
+constexpr Phase supply_85_1 = run(1, 12, 0, 15);
 constexpr Phase turning_85_1 = turn(13, 20, 24, 0, 20);
-constexpr Phase reversed_85_2 = run(21, 35, 0, 10);
+constexpr Phase reversed_85_2 = run(21, 35, 0, 15);
 constexpr Phase turning_back_85_2 = turn(20, 13, 24, 0, 24);
 constexpr auto anim_85_2a = sequence<42>(bg_085_2, stage_085, {reversed_85_2, turning_back_85_2}, 0);
 constexpr auto anim_85_1a = sequence<39>(bg_085, stage_085, {supply_85_1, turning_85_1}, 0);
@@ -416,92 +431,100 @@ constexpr auto anim_85a = sequence<78>(bg_085, stage_085, {
 }, 1);
 
 // [87] Controlling a single-acting cylinder: the rod runs out under pump
-// pressure and slows against the load; the 3/2-way valve switches, the oil
-// flows back through it to the tank; the spring pushes the piston home.
+// pressure and slows against the load; the 3/2-way valve switches and the
+// oil flows out of the cylinder back to the valve and through it to the
+// tank; the spring pushes the piston back along the same row to where it
+// started. [87.5a] shows a whole stroke, out and back.
 constexpr Stage stage_087 = stage(pictures_087, {
-    from(150, 150), walk(16, 8, 0),  // 1-16 rod running out
-    walk(13, 2, 0),                  // 17-29 rod slowing against the load
-    from(320, 90), spot(4),          // 30-33 3/2-way valve switching
-    from(320, 96), walk(15, 0, 6),   // 34-48 oil flowing back to the valve
-    from(360, 250), walk(8, -4, 0),  // 49-56 oil through the valve to the tank
-    spot(3),                         // 57-59 relief valve at the tank line
-    from(300, 180), walk(18, -6, 0), // 60-77 spring pushing the piston back
-    spot(4),                         // 78-81 piston settling on its end stop
+    part(150, 150, {walk(16, 8, 0),   // 1-16 rod running out
+                    walk(13, 2, 0)}), // 17-29 rod slowing against the load
+    part(130, 264, spot(4)),          // 30-33 3/2-way valve switching
+    part(140, 168, walk(15, 0, 6)),   // 34-48 oil flowing out of the cylinder back to the valve
+    part(140, 276, walk(8, 0, 6)),    // 49-56 oil through the valve to the tank
+    part(140, 330, spot(3)),          // 57-59 tank level rising
+    part(303, 150, walk(18, -9, 0)),  // 60-77 spring pushing the piston back
+    part(150, 150, spot(4)),          // 78-81 piston settling on its end stop
 });
-constexpr Phase rod_out_87_1 = run(1, 16, 0, 10);
+constexpr Phase rod_out_87_1 = run(1, 16, 0, 15);
 constexpr Phase load_87_1 = run(17, 29, 3, 16);
-constexpr Phase valve_87_2 = turn(30, 33, 4, 1, 10);
-constexpr Phase oil_back_87_2 = run(34, 48, 0, 14);
-constexpr Phase to_tank_87_3 = run(49, 56, 1, 10);
-constexpr Phase relief_87_3 = turn(57, 59, 7, 1, 18);
-constexpr Phase spring_87_4 = run(60, 77, 0, 10);
+constexpr Phase valve_87_2 = turn(30, 33, 4, 1, 15);
+constexpr Phase oil_back_87_2 = run(34, 48, 0, 15);
+constexpr Phase to_tank_87_3 = run(49, 56, 1, 15);
+constexpr Phase tank_87_3 = turn(57, 59, 7, 1, 18);
+constexpr Phase spring_87_4 = run(60, 77, 0, 15);
 constexpr Phase end_stop_87_4 = turn(78, 81, 4, 2, 20);
-constexpr Phase stroke_out_87_5 = run(1, 16, 0, 8);
-constexpr Phase stroke_back_87_5 = run(60, 72, 0, 24);
+constexpr Phase stroke_out_87_5 = run(1, 15, 0, 15);
+constexpr Phase stroke_back_87_5 = run(64, 77, 0, 24);
 constexpr auto anim_87_5a = sequence<32>(bg_087_5, stage_087, {stroke_out_87_5, stroke_back_87_5}, 0);
 constexpr auto anim_87_4a = sequence<25>(bg_087_4, stage_087, {spring_87_4, end_stop_87_4}, 0);
-constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {to_tank_87_3, relief_87_3}, 0);
+constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {to_tank_87_3, tank_87_3}, 0);
 constexpr auto anim_87_2a = sequence<22>(bg_087_2, stage_087, {valve_87_2, oil_back_87_2}, 0);
 constexpr auto anim_87_1a = sequence<32>(bg_087, stage_087, {rod_out_87_1, load_87_1}, 0);
 constexpr auto anim_87a = sequence<117>(bg_087, stage_087, {
     rod_out_87_1, load_87_1,
     valve_87_2, oil_back_87_2,
-    to_tank_87_3, relief_87_3,
+    to_tank_87_3, tank_87_3,
     spring_87_4, end_stop_87_4,
     stroke_out_87_5, stroke_back_87_5,
 }, 1);
 
-// [96] Circuit with accumulator: the pump charges the accumulator, the
-// check valve and the pressure switch act, the accumulator discharges to the
-// consumer at the right edge, the bladder expands again.
+// [96] Circuit with accumulator: the pump motor turns and the pump charges
+// the accumulator, compressing its gas bladder; the check valve closes and
+// the pressure switch trips; the accumulator discharges to the consumer at
+// the right edge, which turns, and the oil returns to the tank; the bladder
+// expands again as the accumulator's pressure falls.
 constexpr Stage stage_096 = stage(pictures_096, {
-    from(420, 300), walk(14, 0, -6), // 1-14 pump charging the accumulator
-    walk(5, 0, -3),                  // 15-19 gas bladder compressing
-    from(380, 230), spot(3),         // 20-22 check valve closing
-    from(440, 150), walk(5, 4, 0),   // 23-27 pressure switch tripping
-    from(516, 160), walk(13, 6, 0),  // 28-40 discharge to the consumer
-    from(380, 320), spot(6),         // 41-46 pump motor turning
-    from(570, 250), walk(14, -6, 2), // 47-60 return flow to the tank
-    from(440, 250), walk(13, 0, 5),  // 61-73 accumulator pressure falling
+    part(380, 320, spot(6)),           // 1-6 pump motor turning
+    part(420, 300, walk(10, 0, -8)),   // 7-16 pump charging the accumulator
+    part(420, 216, walk(3, 0, -3)),    // 17-19 gas bladder compressing
+    part(380, 230, spot(3)),           // 20-22 check valve closing
+    part(440, 150, walk(5, 4, 0)),     // 23-27 pressure switch tripping
+    part(504, 160, walk(13, 6, 0)),    // 28-40 discharge to the consumer
+    part(588, 150, spot(4)),           // 41-44 the consumer, a motor at the right edge, turning
+    part(580, 176, {walk(5, 0, 12),    // 45-49 return oil down from the consumer
+                    walk(9, -12, 0)}), // 50-58 and along to the tank
+    part(470, 110, spot(15)),          // 59-73 the accumulator's gauge needle falling
 });
-constexpr Phase charging_96_1 = run(1, 14, 0, 10);
-constexpr Phase bladder_96_1 = run(15, 19, 2, 16);
-constexpr Phase check_valve_96_2 = turn(20, 22, 5, 1, 14);
-constexpr Phase switch_96_3 = run(23, 27, 1, 12);
-constexpr Phase discharge_96_4 = run(28, 40, 0, 10);
-constexpr Phase return_96_4 = run(47, 60, 1, 20);
-constexpr Phase bladder_back_96_5 = run(19, 15, 1, 10);
-constexpr Phase falling_96_5 = run(61, 73, 1, 22);
+constexpr Phase motor_96_1 = turn(1, 6, 6, 1, 15);
+constexpr Phase charging_96_1 = run(7, 16, 0, 15);
+constexpr Phase bladder_96_1 = run(17, 19, 2, 16);
+constexpr Phase check_valve_96_2 = turn(20, 22, 5, 1, 15);
+constexpr Phase switch_96_3 = run(23, 27, 1, 15);
+constexpr Phase discharge_96_4 = run(28, 40, 0, 15);
+constexpr Phase return_96_4 = run(45, 58, 1, 20);
+constexpr Phase bladder_back_96_5 = run(19, 17, 1, 15);
+constexpr Phase falling_96_5 = run(59, 73, 1, 22);
 constexpr auto anim_96_5a = sequence<21>(bg_096_5, stage_096, {bladder_back_96_5, falling_96_5}, 0);
 constexpr auto anim_96_4a = sequence<60>(bg_096_4, stage_096, {
-    discharge_96_4, turn(41, 46, 30, 0, 16), return_96_4,
+    discharge_96_4, turn(41, 44, 30, 0, 16), return_96_4,
 }, 0);
 constexpr auto anim_96_2a = sequence<8>(bg_096_2, stage_096, {check_valve_96_2}, 0);
 constexpr auto anim_96_3a = sequence<8>(bg_096_3, stage_096, {switch_96_3}, 0);
-constexpr auto anim_96_1a = sequence<22>(bg_096, stage_096, {charging_96_1, bladder_96_1}, 0);
+constexpr auto anim_96_1a = sequence<22>(bg_096, stage_096, {motor_96_1, charging_96_1, bladder_96_1}, 0);
 constexpr auto anim_96a = sequence<96>(bg_096, stage_096, {
-    charging_96_1, bladder_96_1,
+    motor_96_1, charging_96_1, bladder_96_1,
     check_valve_96_2,
     switch_96_3,
-    discharge_96_4, turn(41, 46, 19, 0, 16), return_96_4,
+    discharge_96_4, turn(41, 44, 19, 0, 16), return_96_4,
     bladder_back_96_5, falling_96_5,
 }, 0);
 
 // [101] Differential circuit: the rod runs out with the oil from the rod end
 // fed back to the cap end; the three speeds compared.
 constexpr Stage stage_101 = stage(pictures_101, {
-    from(200, 220), walk(11, 6, 0),  // 1-11 rod running out
-    from(270, 230), walk(12, -5, 3), // 12-23 rod-end oil fed back to the cap end
-    spot(6),                         // 24-29 the two flows meeting at the tee
-    from(150, 320), walk(12, 8, 0),  // 30-41 fast advance
-    from(238, 326), walk(12, -8, 0), // 42-53 slow return
-    from(140, 332), spot(4),         // 54-57 pressure gauge
+    part(200, 220, walk(11, 6, 0)),   // 1-11 rod running out
+    part(270, 236, {walk(4, 0, 6),    // 12-15 rod-end oil leaving the cylinder
+                    walk(8, -8, 0),   // 16-23 and fed back along to the cap-end line
+                    spot(6)}),        // 24-29 the two flows meeting at the tee
+    part(150, 320, walk(12, 8, 0)),   // 30-41 fast advance
+    part(238, 326, walk(12, -8, 0)),  // 42-53 slow return
+    part(140, 332, spot(4)),          // 54-57 pressure gauge
 });
 constexpr Phase rod_out_101_1 = run(1, 11, 1, 18);
-constexpr Phase feedback_101_2 = run(12, 23, 0, 10);
+constexpr Phase feedback_101_2 = run(12, 23, 0, 15);
 constexpr Phase meeting_101_2 = turn(24, 29, 9, 1, 20);
 constexpr auto anim_101_3a = sequence<39>(bg_101, stage_101, {
-    run(30, 41, 0, 10), run(42, 53, 2, 12), turn(54, 57, 12, 1, 28),
+    run(30, 41, 0, 15), run(42, 53, 2, 15), turn(54, 57, 12, 1, 28),
 }, 2);
 constexpr auto anim_101_2a = sequence<24>(bg_101_2, stage_101, {feedback_101_2, meeting_101_2}, 0);
 constexpr auto anim_101_1a = sequence<14>(bg_101, stage_101, {rod_out_101_1}, 0);
@@ -510,22 +533,25 @@ constexpr auto anim_101a = sequence<35>(bg_101, stage_101, {
 }, 2);
 
 // [103] Sequence control of two cylinders: cylinder A runs out, then
-// cylinder B as the pressure builds, then both return.
+// cylinder B as the pressure builds; then B and A run back, each rod along
+// its own row to where it started.
 constexpr Stage stage_103 = stage(pictures_103, {
-    from(380, 240), walk(12, 5, 0),  // 1-12 cylinder A running out
-    from(260, 300), walk(12, 5, 0),  // 13-24 cylinder B running out
-    spot(6),                         // 25-30 pressure building behind B
-    from(220, 120), walk(12, -4, -4),// 31-42 both cylinders returning
+    part(380, 240, walk(12, 5, 0)),   // 1-12 cylinder A running out
+    part(260, 300, walk(12, 5, 0)),   // 13-24 cylinder B running out
+    part(248, 300, spot(6)),          // 25-30 pressure building behind B's piston
+    part(310, 300, walk(6, -10, 0)),  // 31-36 cylinder B running back
+    part(430, 240, walk(6, -10, 0)),  // 37-42 cylinder A running back
 });
 constexpr Phase cylinder_a_103_1 = run(1, 12, 0, 16);
-constexpr Phase cylinder_b_103_2 = run(13, 24, 0, 10);
+constexpr Phase cylinder_b_103_2 = run(13, 24, 0, 15);
 constexpr Phase pressure_103_2 = turn(25, 30, 6, 1, 20);
-constexpr Phase returning_103_3 = run(31, 42, 0, 24);
-constexpr auto anim_103_3a = sequence<15>(bg_103_3, stage_103, {returning_103_3}, 0);
+constexpr Phase b_back_103_3 = run(31, 36, 0, 15);
+constexpr Phase a_back_103_3 = run(37, 42, 0, 24);
+constexpr auto anim_103_3a = sequence<15>(bg_103_3, stage_103, {b_back_103_3, a_back_103_3}, 0);
 constexpr auto anim_103_2a = sequence<21>(bg_103_2, stage_103, {cylinder_b_103_2, pressure_103_2}, 0);
 constexpr auto anim_103_1a = sequence<15>(bg_103, stage_103, {cylinder_a_103_1}, 0);
 constexpr auto anim_103a = sequence<45>(bg_103, stage_103, {
-    cylinder_a_103_1, cylinder_b_103_2, pressure_103_2, returning_103_3,
+    cylinder_a_103_1, cylinder_b_103_2, pressure_103_2, b_back_103_3, a_back_103_3,
 }, 2);
 // clang-format on
 
@@ -642,9 +668,9 @@ constexpr bool well_formed(const char* title, std::span<const AnimStep> steps,
     }
     for (std::size_t i = 1; i + 2 < n; ++i) {
         const AnimStep& s = steps[i];
-        if (!is_image_name(s.file) || s.x < 0 || s.x > 588 || s.y < 33 || s.y > 378 ||
-            s.delay < 0 || s.delay > 30) {
-            broken("an image step lies outside x 0..588, y 33..378, delay 0..30", title, i);
+        if (!is_image_name(s.file) || !on_the_stage({s.x, s.y}) ||
+            s.delay < ZQ_ANM_STEP_DELAY_MIN || s.delay > ZQ_ANM_STEP_DELAY_MAX) {
+            broken("an image step lies outside the ranges of x, y and delay", title, i);
         }
     }
     const AnimStep& loop_step = steps[n - 2];
@@ -801,9 +827,11 @@ constexpr bool all_animations_hold_the_rules(std::index_sequence<Position...>) {
 static_assert(all_animations_hold_the_rules(std::make_index_sequence<animation_count>{}));
 
 // The course fills the stage and the delay scale: between them the image
-// steps reach each end of x 0..588, y 33..378 and delay 0..30.
+// steps reach each end of the ranges of x, y and delay.
 constexpr bool course_reaches_every_limit() {
-    std::int32_t low_x = 588, high_x = 0, low_y = 378, high_y = 33, low_delay = 30, high_delay = 0;
+    std::int32_t low_x = ZQ_ANM_STEP_X_MAX, high_x = ZQ_ANM_STEP_X_MIN;
+    std::int32_t low_y = ZQ_ANM_STEP_Y_MAX, high_y = ZQ_ANM_STEP_Y_MIN;
+    std::int32_t low_delay = ZQ_ANM_STEP_DELAY_MAX, high_delay = ZQ_ANM_STEP_DELAY_MIN;
     std::size_t records = 0;
     for (const auto& animation : course_animations) {
         records += animation.steps.size();
@@ -818,9 +846,12 @@ constexpr bool course_reaches_every_limit() {
         }
     }
     if (records != 2070) broken("the course has 2070 records", nullptr, records);
-    if (low_x != 0 || high_x != 588) broken("no picture stands at x 0 or at x 588", nullptr, 0);
-    if (low_y != 33 || high_y != 378) broken("no picture stands at y 33 or at y 378", nullptr, 0);
-    if (low_delay != 0 || high_delay != 30) broken("no step has delay 0 or delay 30", nullptr, 0);
+    if (low_x != ZQ_ANM_STEP_X_MIN || high_x != ZQ_ANM_STEP_X_MAX)
+        broken("no picture stands at one end of the range of x", nullptr, 0);
+    if (low_y != ZQ_ANM_STEP_Y_MIN || high_y != ZQ_ANM_STEP_Y_MAX)
+        broken("no picture stands at one end of the range of y", nullptr, 0);
+    if (low_delay != ZQ_ANM_STEP_DELAY_MIN || high_delay != ZQ_ANM_STEP_DELAY_MAX)
+        broken("no step has a delay at one end of its range", nullptr, 0);
     return true;
 }
 static_assert(course_reaches_every_limit());

@@ -8,6 +8,8 @@
 // file names, title form and length.
 #include "catalogue/page_tables.h"
 
+#include <utility>
+
 #include "catalogue/content_check.h"
 #include "catalogue/file_names.h"
 #include "catalogue/page_topics.h"
@@ -108,8 +110,8 @@ constexpr PageEntry topic_pages[topic_page_count] = {
     {"[63.3] V\xE1lvula limitadora de presi\xF3n como v\xE1lvula de seguridad (3)", "Q3E063C.CMP"},
     {"[64.1] V\xE1lvula de contrapresi\xF3n (1)", "Q3E064A.CMP"},
     {"[64.2] V\xE1lvula de contrapresi\xF3n (2)", "Q3E064B.CMP"},
-    {"[65.1] V\xE1lvula de desconexi\xF3n (1)", "Q3E065A.CMP"},
-    {"[65.2] V\xE1lvula de desconexi\xF3n (2)", "Q3E065B.CMP"},
+    {"[65.1] V\xE1lvula de descarga (1)", "Q3E065A.CMP"},
+    {"[65.2] V\xE1lvula de descarga (2)", "Q3E065B.CMP"},
     {"[66] V\xE1lvula de secuencia", "Q3E066W.CMP"},
     {"[67] V\xE1lvulas reguladoras de caudal", "Q3E067.CMP"},
     {"[68] V\xE1lvula de estrangulaci\xF3n", "Q3E068.CMP"},
@@ -206,17 +208,17 @@ constexpr PageEntry example_pages[example_page_count] = {
     {"[113.2] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07B.CMP"},
     {"[113.3] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07C.CMP"},
     {"[113.4] Prensa de embutir (v\xE1lvula limitadora de presi\xF3n pilotada)", "Q3EE07D.CMP"},
-    {"[114.1] Dispositivo de sujeci\xF3n (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08A.CMP"},
-    {"[114.2] Dispositivo de sujeci\xF3n (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08B.CMP"},
-    {"[114.3] Dispositivo de sujeci\xF3n (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08C.CMP"},
+    {"[114.1] Dispositivo de sujeci\xF3n de una fresadora (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08A.CMP"},
+    {"[114.2] Dispositivo de sujeci\xF3n de una fresadora (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08B.CMP"},
+    {"[114.3] Dispositivo de sujeci\xF3n de una fresadora (regulador de presi\xF3n de 3 v\xED" "as)", "Q3EE08C.CMP"},
     {"[115.1] Control de alimentaci\xF3n para un torno", lathe_page_file},
     {"[115.2] Control de alimentaci\xF3n para un torno", "Q3EE09B.CMP"},
     {"[115.3] Control de alimentaci\xF3n para un torno", "Q3EE09C.CMP"},
     {"[115.4] Control de alimentaci\xF3n para un torno", "Q3EE09D.CMP"},
-    {"[116.1] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10A.CMP"},
-    {"[116.2] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10B.CMP"},
-    {"[116.3] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10C.CMP"},
-    {"[116.4] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula limitadora de frenado)", "Q3EE10D.CMP"},
+    {"[116.1] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula de frenado)", "Q3EE10A.CMP"},
+    {"[116.2] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula de frenado)", "Q3EE10B.CMP"},
+    {"[116.3] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula de frenado)", "Q3EE10C.CMP"},
+    {"[116.4] Cinta transportadora (motor hidr\xE1ulico con v\xE1lvula de frenado)", "Q3EE10D.CMP"},
     {"[117.1] Taladradora (reguladora de presi\xF3n)", "Q3EE11A.CMP"},
     {"[117.2] Taladradora (reguladora de presi\xF3n)", "Q3EE11B.CMP"},
     {"[117.3] Taladradora (reguladora de presi\xF3n)", "Q3EE11C.CMP"},
@@ -302,38 +304,6 @@ constexpr TitleKey title_key(const char* title) {
     return TitleKey{topic, sub, p + 2, true};
 }
 
-// Keys and topic numbers: every entry present, each title of the form
-// "[key] text", its topic number the one in its key, topic numbers never
-// decreasing, and a topic of k pages numbered .1 to .k (one page: no
-// sub-number).
-constexpr bool keys_well_formed(const PageEntry* table, const std::int32_t* topics, int count) {
-    for (int i = 0; i < count; ++i) {
-        const PageEntry& entry = table[i];
-        if (entry.title == nullptr || entry.file == nullptr) return false;
-        const TitleKey key = title_key(entry.title);
-        if (!key.valid) return false;
-        if (topics[i] != key.topic) return false;
-        if (i > 0 && topics[i] < topics[i - 1]) return false;
-    }
-    for (int start = 0; start < count;) {
-        int end = start + 1;
-        while (end < count && topics[end] == topics[start]) ++end;
-        for (int i = start; i < end; ++i) {
-            const std::int32_t expected_sub = end - start == 1 ? 0 : i - start + 1;
-            if (title_key(table[i].title).sub != expected_sub) return false;
-        }
-        start = end;
-    }
-    return true;
-}
-
-static_assert(keys_well_formed(topic_pages, topic_page_topics.data(), topic_page_count),
-              "a topic page title breaks the key or order rules");
-static_assert(keys_well_formed(example_pages, example_page_topics.data(), example_page_count),
-              "an example page title breaks the key or order rules");
-static_assert(keys_well_formed(chapter_videos, chapter_video_topics.data(), chapter_video_count),
-              "a chapter video title breaks the key or order rules");
-
 // Each table's longest title has exactly the length the course states: the
 // player's title fields are laid out for it, and no title may be longer.
 constexpr bool longest_title_is(const PageEntry* table, int count, int longest) {
@@ -350,26 +320,6 @@ constexpr bool longest_title_is(const PageEntry* table, int count, int longest) 
 static_assert(longest_title_is(topic_pages, topic_page_count, 69));
 static_assert(longest_title_is(example_pages, example_page_count, 81));
 static_assert(longest_title_is(chapter_videos, chapter_video_count, 66));
-
-// Example topics: at least three pages each, all with the same title text.
-constexpr bool example_topics_well_formed() {
-    const std::int32_t* topics = example_page_topics.data();
-    for (int start = 0; start < example_page_count;) {
-        int end = start + 1;
-        while (end < example_page_count && topics[end] == topics[start]) {
-            if (!same_text(title_key(example_pages[end].title).text,
-                           title_key(example_pages[start].title).text)) {
-                return false;
-            }
-            ++end;
-        }
-        if (end - start < 3) return false;
-        start = end;
-    }
-    return true;
-}
-static_assert(example_topics_well_formed(),
-              "an example topic has fewer than three pages or pages with different texts");
 
 struct NameText {
     char text[16];
@@ -426,46 +376,122 @@ constexpr NameText chapter_video_file(const TitleKey& key) {
     return name;
 }
 
-constexpr bool files_follow_naming_rules() {
-    for (const PageEntry& entry : topic_pages) {
-        if (!same_text(entry.file, topic_page_file(title_key(entry.title)).text)) return false;
+// Each entry is checked in a constant evaluation of its own, so that a
+// broken rule stops the build naming the table and the entry's index (and,
+// with clang, its title) rather than only the rule.
+enum class Table { topic_pages, example_pages, chapter_videos };
+
+struct TableView {
+    const PageEntry* entries;
+    const std::int32_t* topics;
+    int count;
+};
+
+constexpr TableView view(Table table) {
+    switch (table) {
+        case Table::topic_pages:
+            return {topic_pages, topic_page_topics.data(), topic_page_count};
+        case Table::example_pages:
+            return {example_pages, example_page_topics.data(), example_page_count};
+        case Table::chapter_videos:
+            break;
     }
-    for (const PageEntry& entry : example_pages) {
-        const TitleKey key = title_key(entry.title);
-        if (key.topic == 115 && key.sub == 1) continue;  // the lathe page, checked below
-        if (key.topic < 107 || key.topic > 117) return false;
-        if (!same_text(entry.file, example_page_file(key).text)) return false;
+    return {chapter_videos, chapter_video_topics.data(), chapter_video_count};
+}
+
+// Keys and topic numbers: the entry present, its title of the form
+// "[key] text", its topic number the one in its key, never smaller than the
+// one before, and a topic of k pages numbered .1 to .k (one page: no
+// sub-number).
+constexpr void check_key(const TableView& t, int i) {
+    const PageEntry& entry = t.entries[i];
+    if (entry.title == nullptr || entry.file == nullptr)
+        broken("an entry lacks its title or its file", nullptr, static_cast<std::size_t>(i));
+    const TitleKey key = title_key(entry.title);
+    if (!key.valid) broken("a title is not of the form \"[key] text\"", entry.title);
+    if (t.topics[i] != key.topic) broken("a title's topic number is not its key's", entry.title);
+    if (i > 0 && t.topics[i] < t.topics[i - 1])
+        broken("a topic number is smaller than the one before", entry.title);
+    int start = i;
+    while (start > 0 && t.topics[start - 1] == t.topics[i]) --start;
+    int end = i + 1;
+    while (end < t.count && t.topics[end] == t.topics[i]) ++end;
+    if (key.sub != (end - start == 1 ? 0 : i - start + 1))
+        broken("the pages of a topic are not numbered .1 to .k (one page: no sub-number)",
+               entry.title);
+    // Example topics: at least three pages each, all with the same title text.
+    if (t.entries == example_pages) {
+        if (!same_text(key.text, title_key(t.entries[start].title).text))
+            broken("a page of an example topic has another text than the topic's first",
+                   entry.title);
+        if (end - start < 3) broken("an example topic has fewer than three pages", entry.title);
     }
-    for (int i = 0; i < chapter_video_count; ++i) {
-        const TitleKey key = title_key(chapter_videos[i].title);
-        if (key.topic != i + 1 || key.sub != 0) return false;
-        if (!same_text(chapter_videos[i].file, chapter_video_file(key).text)) return false;
+}
+
+constexpr void check_file_name(Table table, int i) {
+    const PageEntry& entry = view(table).entries[i];
+    const TitleKey key = title_key(entry.title);
+    switch (table) {
+        case Table::topic_pages:
+            if (!same_text(entry.file, topic_page_file(key).text))
+                broken("a topic page's file name breaks the naming rules", entry.title);
+            return;
+        case Table::example_pages:
+            if (key.topic == 115 && key.sub == 1) return;  // the lathe page, checked below
+            if (key.topic < 107 || key.topic > 117)
+                broken("an example page's topic lies outside 107 to 117", entry.title);
+            if (!same_text(entry.file, example_page_file(key).text))
+                broken("an example page's file name breaks the naming rules", entry.title);
+            return;
+        case Table::chapter_videos:
+            if (key.topic != i + 1 || key.sub != 0)
+                broken("the chapter videos are not numbered 1 to 15 in order", entry.title);
+            if (!same_text(entry.file, chapter_video_file(key).text))
+                broken("a chapter video's file name breaks the naming rules", entry.title);
+            return;
     }
+}
+
+// Apart from the lathe page, no entry names the file of an entry before it
+// (in its own table or an earlier one).
+constexpr void check_file_is_its_own(Table table, int i) {
+    const PageEntry& entry = view(table).entries[i];
+    for (Table earlier : {Table::topic_pages, Table::example_pages, Table::chapter_videos}) {
+        const TableView t = view(earlier);
+        const int until = earlier == table ? i : t.count;
+        for (int j = 0; j < until; ++j) {
+            const char* other = t.entries[j].file;
+            if (same_text(other, entry.file) &&
+                !(other == lathe_page_file && entry.file == lathe_page_file))
+                broken("an entry names the file of an earlier entry", entry.title);
+        }
+        if (earlier == table) return;
+    }
+}
+
+constexpr bool entry_holds_the_rules(Table table, int i) {
+    check_key(view(table), i);
+    check_file_name(table, i);
+    check_file_is_its_own(table, i);
     return true;
 }
-static_assert(files_follow_naming_rules(), "a page or video file name breaks the naming rules");
+
+template <Table Of, std::size_t Index>
+inline constexpr bool entry_checked = entry_holds_the_rules(Of, static_cast<int>(Index));
+
+template <Table Of, std::size_t... Index>
+constexpr bool all_entries_hold_the_rules(std::index_sequence<Index...>) {
+    return (entry_checked<Of, Index> && ...);
+}
+static_assert(
+    all_entries_hold_the_rules<Table::topic_pages>(std::make_index_sequence<topic_page_count>{}));
+static_assert(all_entries_hold_the_rules<Table::example_pages>(
+    std::make_index_sequence<example_page_count>{}));
+static_assert(all_entries_hold_the_rules<Table::chapter_videos>(
+    std::make_index_sequence<chapter_video_count>{}));
 
 static_assert(topic_pages[0].file == lathe_page_file && example_pages[32].file == lathe_page_file,
               "topic page [1] and example page [115.1] must name the one lathe page text");
-
-// Apart from the lathe page, no two entries name the same file.
-constexpr bool files_named_once() {
-    const char* files[topic_page_count + example_page_count + chapter_video_count] = {};
-    int n = 0;
-    for (const PageEntry& entry : topic_pages) files[n++] = entry.file;
-    for (const PageEntry& entry : example_pages) files[n++] = entry.file;
-    for (const PageEntry& entry : chapter_videos) files[n++] = entry.file;
-    for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (same_text(files[i], files[j]) &&
-                !(files[i] == lathe_page_file && files[j] == lathe_page_file)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-static_assert(files_named_once(), "two page table entries name the same file");
 
 }  // namespace
 }  // namespace zq

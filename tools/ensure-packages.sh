@@ -8,8 +8,7 @@ want=${1:-all}
 
 native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
         clang libclang-rt-14-dev valgrind binutils librsvg2-bin zlib1g-dev pkg-config zip
-        nlohmann-json3-dev
-        unzip)
+        nlohmann-json3-dev unzip chromium python3)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
 
 packages=("${native[@]}")

@@ -1,9 +1,9 @@
 # Renders a preview the tool wrote with a real SVG renderer and checks the
-# picture: the stage's size, the box of the first step where DLLGetANM puts
+# picture: the drawing's size, the box of the first step where DLLGetANM puts
 # it, the stage's colour elsewhere.
 #
-#   cmake -DRSVG=<rsvg-convert> -DPROBE=<zq_png_probe> -DSVG=<file> -DPROBES=x,y,r,g,b@@...
-#         -P check_preview.cmake
+#   cmake -DRSVG=<rsvg-convert> -DPROBE=<zq_png_probe> -DSVG=<file> -DSIZE=<w>x<h>
+#         -DPROBES=x,y,r,g,b@@... -P check_preview.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -34,8 +34,8 @@ if(NOT exit_code EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${stdout}")
 list(GET lines 0 size)
-if(NOT size STREQUAL "640x480")
-    fail("the rendered stage is ${size}, not 640x480")
+if(NOT size STREQUAL "${SIZE}")
+    fail("the rendered preview is ${size}, not ${SIZE}")
 endif()
 
 # Anti-aliasing never reaches a box's inside; a small tolerance covers
