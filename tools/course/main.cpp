@@ -164,8 +164,7 @@ std::string option_help(unsigned options) {
         text += "  --index FILE       the index file for DLLInitANM (default: an empty one)\n";
     }
     if (options & opt_module) {
-        text += "  --module PATH      the module file; default:\n                     " +
-                host::default_module_path() + "\n";
+        text += "  --module PATH      the module file (default: the one beside zqcourse)\n";
     }
     if (options & opt_json) text += "  --json             machine-readable output (UTF-8)\n";
     return text + "  -h, --help         this text\n";
