@@ -5,7 +5,8 @@
 //   zq_catalogue_listing [--module-file] --write FILE     (re)writes FILE
 //
 // Without --module-file the program asks the module's code linked into it;
-// with it, the built module file loaded by name as the player loads it. The
+// with it, the built module file loaded by name as the player loads it (or
+// the one ZQ_ANM_MODULE_UNDER_TEST names: a released module). The
 // help keys asked for are the rows of the module's help key table; every
 // other question is worked out from the answers themselves.
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "queries/help_keys.h"
+#include "tests/compiled_path.h"
+#include "tests/module_under_test.h"
 #include "tools/module_file.h"
 #include "zq_anm/course_module.h"
 
@@ -267,21 +270,20 @@ int main(int argc, char** argv) {
     // Kept loaded to the end: the answers point into the module.
     static zq::host::ModuleFile* file = nullptr;
     if (module_file) {
-        file = new zq::host::ModuleFile(zq::host::default_module_path());
+        const std::string module_path = zq::test::module_file_under_test();
+        file = new zq::host::ModuleFile(module_path);
         if (!file->loaded()) {
-            std::fprintf(stderr, "%s: cannot be loaded: %s\n",
-                         zq::host::default_module_path().c_str(),
+            std::fprintf(stderr, "%s: cannot be loaded: %s\n", module_path.c_str(),
                          zq::host::ModuleFile::last_error().c_str());
             return 1;
         }
         api = file->by_name();
         if (!api.complete()) {
-            std::fprintf(stderr, "%s lacks one of the six exports\n",
-                         zq::host::default_module_path().c_str());
+            std::fprintf(stderr, "%s lacks one of the six exports\n", module_path.c_str());
             return 1;
         }
     }
-    const std::string empty_index = std::string(ZQ_GOLDEN_DIR) + "/index/empty.idx";
+    const std::string empty_index = zq::test::compiled_path(ZQ_GOLDEN_DIR) + "/index/empty.idx";
     if (api.init_anm(empty_index.c_str()) != 1) {
         std::fprintf(stderr, "%s: DLLInitANM answered 0\n", empty_index.c_str());
         return 1;
