@@ -51,7 +51,7 @@ start=$SECONDS
 (cd "$copy" && SOURCE_DATE_EPOCH=$epoch cmake --workflow --preset "$preset") \
     >"$scratch/second.log" 2>&1 ||
     { cat "$scratch/second.log"; fail "the second build of $preset (in $copy) failed"; }
-echo "-- second build, from a copy at a path of ${#copy} characters: $((SECONDS - start)) s"
+echo "-- second build, from a copy at a path of $((${#PWD} + 1 + ${#copy})) characters: $((SECONDS - start)) s"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$first/CMakeCache.txt")
 if [ "$preset" = release-win32 ]; then
@@ -122,7 +122,8 @@ fi
 sections=$($objdump -h "$module")
 grep -q "\.gnu_debuglink" <<<"$sections" || fail "$module has no debug link"
 ! grep -q "\.debug_info" <<<"$sections" || fail "$module is not stripped"
-$objdump -h "$module.debug" | grep -q "\.debug_info" || fail "$module.debug holds no debug information"
+debug_sections=$($objdump -h "$module.debug")
+grep -q "\.debug_info" <<<"$debug_sections" || fail "$module.debug holds no debug information"
 cmake -DMODULE="$module" -DWINDOWS=$windows -DOBJDUMP=$objdump -DNM=$nm \
     -P tests/check_module_file.cmake
 
