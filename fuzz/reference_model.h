@@ -21,7 +21,7 @@
 #include "frameindex/index_format.h"
 #include "frameindex/index_reader.h"
 #include "queries/help_keys.h"
-#include "tests/compiled_path.h"
+#include "tests/source_path.h"
 
 namespace zq::fuzz::reference {
 
@@ -252,7 +252,7 @@ inline bool found_by_some_query(const NameTable& table, const std::string& store
 inline const std::vector<std::string>& listing_lines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
-        const std::string path = zq::test::compiled_path(ZQ_GOLDEN_LISTING);
+        const std::string path = zq::test::source_path("ZQ_GOLDEN_LISTING", ZQ_GOLDEN_LISTING);
         std::ifstream in(path, std::ios::binary);
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "queries/help_keys.h"
-#include "tests/compiled_path.h"
 #include "tests/module_under_test.h"
+#include "tests/source_path.h"
 #include "tools/module_file.h"
 #include "zq_anm/course_module.h"
 
@@ -283,7 +283,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string empty_index = zq::test::compiled_path(ZQ_GOLDEN_DIR) + "/index/empty.idx";
+    const std::string empty_index =
+        zq::test::source_path("ZQ_GOLDEN_DIR", ZQ_GOLDEN_DIR) + "/index/empty.idx";
     if (api.init_anm(empty_index.c_str()) != 1) {
         std::fprintf(stderr, "%s: DLLInitANM answered 0\n", empty_index.c_str());
         return 1;

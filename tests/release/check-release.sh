@@ -151,8 +151,10 @@ start=$SECONDS
     cmake --build "$tests_build" --target "${test_programs[@]}" >>"$scratch/tests-build.log" 2>&1 ||
     { cat "$scratch/tests-build.log"; fail "cannot build the test programs in $tests_build"; }
 bin=$PWD/$tests_build/bin
-export ZQ_ANM_MODULE_UNDER_TEST
+export ZQ_ANM_MODULE_UNDER_TEST ZQ_GOLDEN_DIR ZQ_GOLDEN_LISTING
 ZQ_ANM_MODULE_UNDER_TEST=$(host_path "$module")
+ZQ_GOLDEN_DIR=$(host_path "$PWD/tests/golden")
+ZQ_GOLDEN_LISTING=$(host_path "$PWD/tests/golden/catalogue.txt")
 suite() { # suite LOG "WHAT" PROGRAM ARGS...: runs one suite on the shipped module
     local log=$scratch/$1.log what=$2
     shift 2
@@ -166,7 +168,7 @@ suite listing "the golden catalogue listing" "$bin/zq_catalogue_listing$exe" --m
     --compare "$(host_path "$PWD/tests/golden/catalogue.txt")"
 suite call_sequence "the call-sequence corpus" "$bin/zq_replay_call_sequence_module_file$exe" \
     "$(host_path "$PWD/fuzz/corpus/call_sequence")"
-unset ZQ_ANM_MODULE_UNDER_TEST
+unset ZQ_ANM_MODULE_UNDER_TEST ZQ_GOLDEN_DIR ZQ_GOLDEN_LISTING
 echo "-- the suites on the shipped module: $((SECONDS - start)) s"
 
 if [ "${ZQ_RELEASE_VERIFY:-0}" = 1 ]; then
