@@ -134,7 +134,8 @@ cmake -DMODULE="$module" -DWINDOWS=$windows -DOBJDUMP=$objdump -DNM=$nm \
 if [ "$preset" = release-win32 ]; then
     tests_preset=win32
     loader=$(sed -n 's/^ZQ_WINE32_LOADER:FILEPATH=//p' "$first/CMakeCache.txt")
-    run() { "$PWD/tools/wine/wine-run.sh" "$loader" "$@"; }
+    runner=$PWD/tools/wine/wine-run.sh
+    run() { "$runner" "$loader" "$@"; }
     host_path() { local path=$1; echo "Z:${path//\//\\}"; }
     exe=.exe
 else
