@@ -1,7 +1,6 @@
 #include "bench/bench_cases.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +28,7 @@
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
 #include "tools/module_client.h"
+#include "testing/private_folder.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::bench {
@@ -47,22 +47,10 @@ const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNex
 
 class Scratch {
 public:
-    Scratch()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("zq_anm_bench." + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
     std::string write_index(const std::string& file_name,
                             const std::vector<fi::IndexEntry>& entries) const {
         const auto bytes = fi::encode_index(entries);
-        const auto path = folder_ / file_name;
+        const auto path = folder_.path() / file_name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
@@ -70,7 +58,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    test::PrivateFolder folder_{"zq_anm_bench"};
 };
 
 bool load_module(const std::string& path, std::string& why) {

@@ -19,6 +19,9 @@ set(ZQ_LAYERS
     "frameindex queries"
     # The course tool and the host side of the module file.
     "tools"
+    # What the tests, fuzz targets and benchmarks share to run: private
+    # scratch folders, the module file under test.
+    "testing"
     # The fuzz targets and their reference model, which the tests check too.
     "fuzz"
     "tests bench")

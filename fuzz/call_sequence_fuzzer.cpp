@@ -5,6 +5,11 @@
 // loop counter, the search cursors, the caller list a search copied) predicts
 // every answer; every answer, output and untouched output is compared with it,
 // and every stepping run must end.
+//
+// Built twice: with the module's code linked in, where the model also checks
+// the module's inner state; and, with ZQ_CALLS_THROUGH_MODULE_FILE, calling a
+// module file (the built one, or the one ZQ_ANM_MODULE_UNDER_TEST names)
+// loaded afresh for each input, where only what the exports answer counts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +25,12 @@
 #include "fuzz_support.h"
 #include "interface/module_state.h"
 #include "reference_model.h"
+#include "tools/module_file.h"
 #include "zq_anm/course_module.h"
+
+#ifdef ZQ_CALLS_THROUGH_MODULE_FILE
+#include "testing/module_under_test.h"
+#endif
 
 namespace {
 
@@ -43,6 +53,43 @@ const std::vector<std::int32_t> group_lists[5] = {
 // A caller list of more numbers than this is refused: the module copies the
 // list when a search starts and will not copy more.
 constexpr std::size_t longest_caller_list = caller_list_capacity;
+
+#ifdef ZQ_CALLS_THROUGH_MODULE_FILE
+constexpr bool through_module_file = true;
+
+zq::test::FreshModules& modules() {
+    return zq::test::program_modules(&scratch_folder);
+}
+
+const host::ModuleExports& exports() {
+    return modules().exports();
+}
+
+// The module file's inner state is out of sight: only its answers count.
+const ModuleState* visible_state() {
+    return nullptr;
+}
+#else
+constexpr bool through_module_file = false;
+
+const host::ModuleExports& exports() {
+    static const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
+                                               &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
+    return linked;
+}
+
+const ModuleState* visible_state() {
+    return &module_state;
+}
+#endif
+
+// Whether an answer is the expected text: with the module's code linked in,
+// the very text of its tables (one stored text per name); from a module file,
+// whose texts are its own, the same bytes.
+bool same_text(const char* got, const char* expected) {
+    if (!through_module_file || got == nullptr || expected == nullptr) return got == expected;
+    return std::strcmp(got, expected) == 0;
+}
 
 // Texts that no answer can point to: an output still holding one was not
 // written.
@@ -228,9 +275,9 @@ public:
 private:
     void init(IndexChoice choice) {
         const IndexFiles& files = index_files();
-        const int result = DLLInitANM(choice == IndexChoice::null_path
-                                          ? nullptr
-                                          : files.paths[static_cast<int>(choice)].c_str());
+        const int result = exports().init_anm(choice == IndexChoice::null_path
+                                                  ? nullptr
+                                                  : files.paths[static_cast<int>(choice)].c_str());
         if (loaded_) {
             ZQ_FUZZ_CHECK(result == 1, "DLLInitANM after a successful one did not answer 1");
             return;
@@ -242,15 +289,17 @@ private:
                                                        : std::vector<reference::Entry>{});
         } else {
             ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a missing, damaged or oversized file");
-            ZQ_FUZZ_CHECK(module_state.frame_index.slots == nullptr &&
-                              module_state.animation_sequences[0] == nullptr,
-                          "a refused DLLInitANM left the module (partly) loaded");
+            if (const ModuleState* state = visible_state()) {
+                ZQ_FUZZ_CHECK(
+                    state->frame_index.slots == nullptr && state->animation_sequences[0] == nullptr,
+                    "a refused DLLInitANM left the module (partly) loaded");
+            }
         }
     }
 
     void open_frame(const std::string& query) {
         const auto text = exact_text(query);
-        const int got = DLLOpenFrame(text.get());
+        const int got = exports().open_frame(text.get());
         const int expected = reference::open_frame(table_ ? &*table_ : nullptr, text.get());
         ZQ_FUZZ_CHECK(got == expected, "DLLOpenFrame gave " + std::to_string(got) + ", expected " +
                                            std::to_string(expected));
@@ -260,7 +309,7 @@ private:
 
     void context_help(const std::string& key) {
         const auto text = exact_text(key);
-        const int got = DLLGetContextHelp(text.get());
+        const int got = exports().get_context_help(text.get());
         const int expected = reference::help_context(text.get());
         ZQ_FUZZ_CHECK(got == expected, "DLLGetContextHelp gave " + std::to_string(got) +
                                            ", expected " + std::to_string(expected));
@@ -269,7 +318,7 @@ private:
     void get_title(int kind, int index) {
         const char* title = untouched_title;
         const char* file = untouched_file;
-        const int got = DLLGetTitle(kind, index, &title, &file);
+        const int got = exports().get_title(kind, index, &title, &file);
         std::optional<Hit> expected;
         if (kind == KIND_TOPIC_PAGE && index >= 0 && index < topic_page_count) {
             expected = Hit{topic_pages[index].title, topic_pages[index].file, kind, index};
@@ -289,8 +338,9 @@ private:
                           call() + " answered or wrote its outputs");
             return;
         }
-        ZQ_FUZZ_CHECK(got == 1 && title == expected->title && file == expected->file,
-                      call() + " did not give the entry's title and file");
+        ZQ_FUZZ_CHECK(
+            got == 1 && same_text(title, expected->title) && same_text(file, expected->file),
+            call() + " did not give the entry's title and file");
     }
 
     // One DLLGetANM call, predicted step by step; true when it delivered.
@@ -299,8 +349,9 @@ private:
         const char* file = untouched_file;
         int x = untouched_number, y = untouched_number, delay = untouched_number;
         const int cursor_before = cursor;
-        const std::int32_t loop_before = module_state.loop_counter;
-        const int got = DLLGetANM(kind, index, &cursor, &title, &file, &x, &y, &delay);
+        const ModuleState* state = visible_state();
+        const std::int32_t loop_before = state ? state->loop_counter : 0;
+        const int got = exports().get_anm(kind, index, &cursor, &title, &file, &x, &y, &delay);
         const auto call = [&] {
             return "DLLGetANM(" + std::to_string(kind) + ", " + std::to_string(index) +
                    ", cursor " + std::to_string(cursor_before) + ")";
@@ -328,12 +379,14 @@ private:
         ZQ_FUZZ_CHECK(cursor == expected_cursor, call() + " left the cursor at " +
                                                      std::to_string(cursor) + ", expected " +
                                                      std::to_string(expected_cursor));
-        ZQ_FUZZ_CHECK(title == expected_title, call() + " gave the wrong title");
-        ZQ_FUZZ_CHECK(module_state.loop_counter == loop_counter_,
-                      call() + " left the loop counter at " +
-                          std::to_string(module_state.loop_counter) + " (was " +
-                          std::to_string(loop_before) + "), expected " +
-                          std::to_string(loop_counter_));
+        ZQ_FUZZ_CHECK(same_text(title, expected_title), call() + " gave the wrong title");
+        if (state) {
+            ZQ_FUZZ_CHECK(state->loop_counter == loop_counter_,
+                          call() + " left the loop counter at " +
+                              std::to_string(state->loop_counter) + " (was " +
+                              std::to_string(loop_before) + "), expected " +
+                              std::to_string(loop_counter_));
+        }
         if (!step) {
             ZQ_FUZZ_CHECK(file == untouched_file && x == 0 && y == 0 && delay == 0,
                           call() + " answered 0 but wrote a file or left a number");
@@ -362,7 +415,7 @@ private:
         int kind = untouched_number, index = untouched_number;
         const std::vector<unsigned char> list_before =
             list ? list->contents() : std::vector<unsigned char>{};
-        const int got = DLLGetNextTPC(
+        const int got = exports().get_next_tpc(
             group, continue_flag, list ? list->as_title_argument() : &title, &file, &kind, &index);
         const auto call = [&] {
             return "DLLGetNextTPC(" + std::to_string(group) + ", " + std::to_string(continue_flag) +
@@ -371,15 +424,17 @@ private:
 
         const std::optional<Hit> expected = expected_hit(group, continue_flag, list);
         ZQ_FUZZ_CHECK(got == (expected ? 1 : 0), call() + " answered " + std::to_string(got));
-        ZQ_FUZZ_CHECK(module_state.topic_page_cursor == page_cursor_ &&
-                          module_state.animation_cursor == animation_cursor_ &&
-                          module_state.example_chapter_cursor == example_cursor_,
-                      call() + " left the search cursors at " +
-                          std::to_string(module_state.topic_page_cursor) + "/" +
-                          std::to_string(module_state.animation_cursor) + "/" +
-                          std::to_string(module_state.example_chapter_cursor) + ", expected " +
-                          std::to_string(page_cursor_) + "/" + std::to_string(animation_cursor_) +
-                          "/" + std::to_string(example_cursor_));
+        if (const ModuleState* state = visible_state()) {
+            ZQ_FUZZ_CHECK(
+                state->topic_page_cursor == page_cursor_ &&
+                    state->animation_cursor == animation_cursor_ &&
+                    state->example_chapter_cursor == example_cursor_,
+                call() + " left the search cursors at " + std::to_string(state->topic_page_cursor) +
+                    "/" + std::to_string(state->animation_cursor) + "/" +
+                    std::to_string(state->example_chapter_cursor) + ", expected " +
+                    std::to_string(page_cursor_) + "/" + std::to_string(animation_cursor_) + "/" +
+                    std::to_string(example_cursor_));
+        }
         if (!expected) {
             ZQ_FUZZ_CHECK(file == untouched_file && kind == untouched_number &&
                               index == untouched_number &&
@@ -388,12 +443,12 @@ private:
             return false;
         }
         const char* delivered_title = list ? list->stored_title() : title;
-        ZQ_FUZZ_CHECK(delivered_title == expected->title && file == expected->file &&
-                          kind == expected->kind && index == expected->index,
-                      call() + " delivered kind " + std::to_string(kind) + " index " +
-                          std::to_string(index) + ", expected kind " +
-                          std::to_string(expected->kind) + " index " +
-                          std::to_string(expected->index));
+        ZQ_FUZZ_CHECK(
+            same_text(delivered_title, expected->title) && same_text(file, expected->file) &&
+                kind == expected->kind && index == expected->index,
+            call() + " delivered kind " + std::to_string(kind) + " index " + std::to_string(index) +
+                ", expected kind " + std::to_string(expected->kind) + " index " +
+                std::to_string(expected->index));
         return true;
     }
 
@@ -465,10 +520,21 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     index_files();
+#ifdef ZQ_CALLS_THROUGH_MODULE_FILE
+    // The module file names background files as its animation set-up
+    // rewrites them; the linked tables the model reads get the same rewriting.
+    static const int installed = zq::install_animations();
+    (void)installed;
+    const std::string problem = modules().load();
+    ZQ_FUZZ_CHECK(problem.empty(), problem);
+#else
     zq::reset_module_state();
+#endif
     InputReader in(data, size);
     Model model;
     model.run(in);
+#ifndef ZQ_CALLS_THROUGH_MODULE_FILE
     zq::reset_module_state();
+#endif
     return 0;
 }

@@ -15,11 +15,7 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
+#include "testing/private_folder.h"
 
 // Defined once per target; libFuzzer calls it, and so does the replay runner.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -145,37 +141,12 @@ inline bool is_clean_utf8(const std::string& text) {
     return true;
 }
 
-inline int process_id() {
-#if defined(_WIN32)
-    return _getpid();
-#else
-    return static_cast<int>(getpid());
-#endif
-}
-
-// The folder of this process's own scratch files, removed at exit, so that
-// fuzz runs and replays started side by side never share a file. In memory
-// where the system has such a folder: rewriting a file on disk for every
-// input would cost more than the input's whole test.
+// The folder of this process's own scratch files, made fresh and removed at
+// exit, so that fuzz runs and replays started side by side never share a
+// file, and nothing is left where other users look.
 inline const std::filesystem::path& scratch_folder() {
-    struct Folder {
-        std::filesystem::path path;
-        Folder() {
-            std::error_code error;
-            const std::filesystem::path memory = "/dev/shm";
-            const auto base = std::filesystem::is_directory(memory, error)
-                                  ? memory
-                                  : std::filesystem::temp_directory_path();
-            path = base / ("zq_anm_fuzz_" + std::to_string(process_id()));
-            std::filesystem::create_directories(path);
-        }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
+    static const zq::test::PrivateFolder folder("zq_anm_fuzz");
+    return folder.path();
 }
 
 inline std::string scratch_file(const std::string& name) {

@@ -21,6 +21,7 @@
 #include "frameindex/index_format.h"
 #include "frameindex/index_reader.h"
 #include "queries/help_keys.h"
+#include "testing/source_path.h"
 
 namespace zq::fuzz::reference {
 
@@ -251,13 +252,14 @@ inline bool found_by_some_query(const NameTable& table, const std::string& store
 inline const std::vector<std::string>& listing_lines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
-        std::ifstream in(ZQ_GOLDEN_LISTING, std::ios::binary);
+        const std::string path = zq::test::source_path("ZQ_GOLDEN_LISTING", ZQ_GOLDEN_LISTING);
+        std::ifstream in(path, std::ios::binary);
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             out.push_back(line);
         }
         if (out.empty()) {
-            std::fprintf(stderr, "%s: cannot be read\n", ZQ_GOLDEN_LISTING);
+            std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
             std::abort();
         }
         return out;

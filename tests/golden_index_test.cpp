@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module_exports.h"
+#include "testing/source_path.h"
 
 namespace zq::test {
 namespace {
@@ -120,7 +121,8 @@ TEST_F(GoldenIndexFiles, AnswerTheWrittenDownFrameValues) {
     for (const GoldenIndex& golden : golden_indexes) {
         SCOPED_TRACE(golden.file);
         fresh_module();
-        const std::string path = std::string(ZQ_GOLDEN_DIR) + "/index/" + golden.file;
+        const std::string path =
+            source_path("ZQ_GOLDEN_DIR", ZQ_GOLDEN_DIR) + "/index/" + golden.file;
         ASSERT_EQ(api().init_anm(path.c_str()), 1) << path;
         for (const Answer& a : golden.answers) {
             // The table itself must be consistent: stored = value + bias.

@@ -5,31 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "frameindex/index_writer.h"
+#include "testing/module_under_test.h"
+#include "test_support.h"
 
 namespace zq::test {
 namespace {
 
 std::string write_sample_index() {
     const std::vector<frameindex::IndexEntry> entries = {{"M\\KAP07.AVI", 700}, {"Q3E001.CMP", 1}};
-    const auto bytes = frameindex::encode_index(entries);
-    const auto path = std::filesystem::temp_directory_path() / "zq_anm_module_file_test.idx";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    return write_index(entries, "sample.idx");
 }
 
 // The module keeps what DLLInitANM allocated until the process ends, as the
 // player expects; so the module stays loaded for the whole test program.
 const host::ModuleFile& module_file() {
-    static const auto* module = new host::ModuleFile(host::default_module_path());
+    static const auto* module = new host::ModuleFile(module_file_under_test());
     return *module;
 }
 
@@ -76,7 +70,8 @@ void check_answers(const host::ModuleExports& api) {
 }
 
 TEST(ModuleFile, AnswersByNameAndByOrdinal) {
-    ASSERT_TRUE(module_file().loaded()) << host::ModuleFile::last_error();
+    ASSERT_TRUE(module_file().loaded())
+        << module_file_under_test() << ": " << host::ModuleFile::last_error();
     const host::ModuleExports api = module_file().by_name();
     ASSERT_TRUE(api.complete());
 

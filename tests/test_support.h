@@ -1,30 +1,32 @@
 // Helpers shared by the tests: index files and other scratch files in a
-// folder of the test's own.
+// folder of the test's own, inside a private folder of the run.
 #ifndef ZQ_ANM_TESTS_TEST_SUPPORT_H
 #define ZQ_ANM_TESTS_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "frameindex/index_writer.h"
+#include "testing/private_folder.h"
 
 namespace zq::test {
 
-// A folder of this test's own: test programs may run side by side (CTest runs
-// cases in parallel, and several builds may test at once).
+// The folder of this test program's run: made fresh when first needed and
+// removed, with everything in it, when the program ends.
+inline const std::filesystem::path& run_folder() {
+    static const PrivateFolder folder("zq_anm_tests");
+    return folder.path();
+}
+
+// A folder of the current test's own inside it: CTest runs cases of one
+// program side by side, each in a process (and so a run folder) of its own.
 inline std::filesystem::path scratch_folder() {
-    static const std::string run =
-        std::to_string(std::random_device{}()) + "-" +
-        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto folder = std::filesystem::temp_directory_path() / "zq_anm_tests" / run /
-                  (std::string(info->test_suite_name()) + "." + info->name());
+    auto folder = run_folder() / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(folder);
     return folder;
 }

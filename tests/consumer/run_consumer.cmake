@@ -16,7 +16,8 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 if(DEFINED INSTALL_FROM)
-    set(PREFIX ${WORK}/prefix)
+    # A prefix with a space, as "C:\Program Files" has.
+    set(PREFIX "${WORK}/installed prefix")
     run(${CMAKE_COMMAND} --install ${INSTALL_FROM} --prefix ${PREFIX})
 endif()
 set(configure ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${PREFIX}/lib/pkgconfig

@@ -5,10 +5,11 @@
 //   zq_catalogue_listing [--module-file] --write FILE     (re)writes FILE
 //
 // Without --module-file the program asks the module's code linked into it;
-// with it, the built module file loaded as the player loads it. The help
-// keys asked for are the rows of the module's help key table: white-box on
-// purpose, so that a key added to the table shows in the listing (the
-// listing's writer and comparison are the course tool's, tools/).
+// with it, the built module file loaded as the player loads it (or the one
+// ZQ_ANM_MODULE_UNDER_TEST names: a released module). The help keys asked
+// for are the rows of the module's help key table: white-box on purpose, so
+// that a key added to the table shows in the listing (the listing's writer
+// and comparison are the course tool's, tools/).
 #include "tools/catalogue_listing.h"
 
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "queries/help_keys.h"
+#include "testing/module_under_test.h"
+#include "testing/source_path.h"
 #include "tools/module_file.h"
 #include "zq_anm/course_module.h"
 
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     // Kept loaded to the end: the answers point into the module.
     static zq::host::ModuleFile* file = nullptr;
     if (module_file) {
-        const auto module_path = zq::host::default_module_path();
+        const auto module_path = zq::test::module_file_under_test();
         file = new zq::host::ModuleFile(module_path);
         if (!file->loaded()) {
             std::fprintf(stderr, "%s: cannot be loaded: %s\n", module_path.string().c_str(),
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string empty_index = std::string(ZQ_GOLDEN_DIR) + "/index/empty.idx";
+    const std::string empty_index =
+        zq::test::source_path("ZQ_GOLDEN_DIR", ZQ_GOLDEN_DIR) + "/index/empty.idx";
     if (api.init_anm(empty_index.c_str()) != 1) {
         std::fprintf(stderr, "%s: DLLInitANM answered 0\n", empty_index.c_str());
         return 1;

@@ -148,9 +148,14 @@ elseif(CASE STREQUAL "dash_is_standard_input_and_output")
     expect_only_files(frames.txt reference.idx piped.idx)
 elseif(CASE STREQUAL "dash_refused_on_a_terminal")
     # script(1) gives the tool a terminal as standard output; its record of
-    # the session stays in the scratch folder.
-    string(REPLACE ";" " " program "${emulator};${TOOL}")
-    execute_process(COMMAND script -qec "${program} index build frames.txt -o -" session.txt
+    # the session stays in the scratch folder. The shell command quotes every
+    # word: the paths may hold spaces and quotes.
+    set(program "")
+    foreach(word IN LISTS emulator TOOL)
+        string(REPLACE "'" "'\\''" word "${word}")
+        string(APPEND program "'${word}' ")
+    endforeach()
+    execute_process(COMMAND script -qec "${program}index build frames.txt -o -" session.txt
         WORKING_DIRECTORY "${scratch}" RESULT_VARIABLE exit_code OUTPUT_VARIABLE stdout
         ERROR_VARIABLE stderr TIMEOUT 120)
     expect_exit(2)
