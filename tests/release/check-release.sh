@@ -18,9 +18,9 @@
 #
 # The test programs come from the preset that builds them for the same
 # system (native, win32), configured and built here if need be.
-# ZQ_RELEASE_VERIFY=1 also runs the released tool's own check of the module
-# (zqcourse verify) on the shipped module and on a copy with one title byte
-# changed, which it must refuse.
+# Last before the consumer, the released tool's own check of the module
+# (zqcourse verify) runs on the shipped module and on a copy with one title
+# byte changed, which it must refuse.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 preset=${1:?usage: tests/release/check-release.sh release-win32|release-linux}
@@ -172,27 +172,25 @@ suite call_sequence "the call-sequence corpus" "$bin/zq_replay_call_sequence_mod
 unset ZQ_ANM_MODULE_UNDER_TEST ZQ_GOLDEN_DIR ZQ_GOLDEN_LISTING
 echo "-- the suites on the shipped module: $((SECONDS - start)) s"
 
-if [ "${ZQ_RELEASE_VERIFY:-0}" = 1 ]; then
-    # The released tool compares what a module answers with the catalogue
-    # listing of this release: the shipped module passes, and a copy with one
-    # byte of a title changed fails with exit status 1.
-    tool=$tree/bin/zqcourse$exe
-    (cd "$scratch" && run "$tool" verify --module "$(host_path "$module")") >"$scratch/verify.log" 2>&1 ||
-        { cat "$scratch/verify.log"; fail "zqcourse verify refuses the shipped module"; }
-    altered=$PWD/$scratch/altered/$(basename "$module")
-    mkdir -p "$(dirname "$altered")"
-    cp "$module" "$altered"
-    title=$(sed -n 's/^title 2 [0-9]* "\([^"\\]*\)" .*/\1/p' tests/golden/catalogue.txt | head -n 1)
-    offset=$(grep -obUaF -- "$title" "$altered" | head -n 1 | cut -d: -f1)
-    [ -n "$offset" ] || fail "the title \"$title\" is not in $module"
-    printf '#' | dd of="$altered" bs=1 seek=$((offset + ${#title} - 1)) conv=notrunc status=none
-    status=0
-    (cd "$scratch" && run "$tool" verify --module "$(host_path "$altered")") >"$scratch/verify-altered.log" 2>&1 ||
-        status=$?
-    [ "$status" = 1 ] ||
-        { cat "$scratch/verify-altered.log"; fail "zqcourse verify exits $status, not 1, on a module with a title changed"; }
-    echo "-- zqcourse verify passes the shipped module and refuses one with a title changed"
-fi
+# The released tool compares what a module answers with the catalogue
+# listing of this release: the shipped module passes, and a copy with one
+# byte of a title changed fails with exit status 1.
+tool=$tree/bin/zqcourse$exe
+(cd "$scratch" && run "$tool" verify --module "$(host_path "$module")") >"$scratch/verify.log" 2>&1 ||
+    { cat "$scratch/verify.log"; fail "zqcourse verify refuses the shipped module"; }
+altered=$PWD/$scratch/altered/$(basename "$module")
+mkdir -p "$(dirname "$altered")"
+cp "$module" "$altered"
+title=$(sed -n 's/^title 2 [0-9]* "\([^"\\]*\)" .*/\1/p' tests/golden/catalogue.txt | head -n 1)
+offset=$(grep -obUaF -- "$title" "$altered" | head -n 1 | cut -d: -f1)
+[ -n "$offset" ] || fail "the title \"$title\" is not in $module"
+printf '#' | dd of="$altered" bs=1 seek=$((offset + ${#title} - 1)) conv=notrunc status=none
+status=0
+(cd "$scratch" && run "$tool" verify --module "$(host_path "$altered")") >"$scratch/verify-altered.log" 2>&1 ||
+    status=$?
+[ "$status" = 1 ] ||
+    { cat "$scratch/verify-altered.log"; fail "zqcourse verify exits $status, not 1, on a module with a title changed"; }
+echo "-- zqcourse verify passes the shipped module and refuses one with a title changed"
 
 # The consumer against the unpacked archive, its Windows programs run under
 # Wine through the project's runner, with the loader the build was set up for.
