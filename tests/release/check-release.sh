@@ -161,7 +161,7 @@ suite() { # suite LOG "WHAT" PROGRAM ARGS...: runs one suite on the shipped modu
     shift 2
     (cd "$scratch" && run "$@") >"$log" 2>&1 ||
         { cat "$log"; fail "$what fails on the shipped module $module"; }
-    echo "-- $what passes on the shipped module"
+    echo "-- $what: passed on the shipped module"
 }
 suite behaviour "the behaviour suite" "$bin/zq_anm_module_tests$exe"
 suite module_file "the module file checks" "$bin/zq_anm_module_file_tests$exe"
