@@ -113,6 +113,46 @@ act() {
     esac
 }
 
+# Runs "$0 --in-namespace QEMU ACTION LOADER [ARGS...]" in a new user and
+# mount namespace. An ordinary user can map only itself, as the namespace's
+# root (which mounting needs). Root maps every user and group to itself, from
+# outside, which only a process of the parent namespace may do: with root
+# alone mapped it would lose its rights over other users' files, such as a
+# build folder that an ordinary user made in the same checkout.
+in_namespace() {
+    if [ "$(id -u)" != 0 ]; then
+        unshare --user --map-root-user --mount -- "$0" --in-namespace "$@"
+        return
+    fi
+    local child own tries=0
+    own=$(readlink /proc/self/ns/user)
+    # An explicit redirection keeps the caller's standard input for the child.
+    unshare --user --mount -- "$0" --await-map "$@" 0<&0 &
+    child=$!
+    while [ "$(readlink "/proc/$child/ns/user" 2>/dev/null)" = "$own" ] && [ $((tries += 1)) -le 1000 ]; do
+        sleep 0.01
+    done
+    if ! { echo "0 0 4294967295" >"/proc/$child/uid_map" && echo "0 0 4294967295" >"/proc/$child/gid_map"; } 2>/dev/null; then
+        kill "$child" 2>/dev/null
+        wait "$child"
+        fail "cannot map the users of the private namespace"
+    fi
+    wait "$child"
+}
+
+if [ "${1:-}" = --await-map ]; then
+    # Root's child: unmapped, it started without capabilities. Once the parent
+    # has written the maps it is root here, and starting afresh gives it the
+    # namespace's capabilities.
+    shift
+    tries=0
+    until read -r _ </proc/self/uid_map; do
+        [ $((tries += 1)) -le 1000 ] || fail "the private namespace's users were never mapped"
+        sleep 0.01
+    done
+    exec "$0" --in-namespace "$@"
+fi
+
 if [ "${1:-}" = --in-namespace ]; then
     # Called by ourselves through unshare: register qemu for i386 programs in
     # this namespace's own binfmt_misc. The pattern and mask are those of
@@ -170,8 +210,9 @@ if [ -f "$trapfix/lib/i386-linux-gnu/zq-trapfix.so" ] && [ -f "$trapfix/lib/x86_
     export LD_PRELOAD="$trapfix/\$LIB/zq-trapfix.so${LD_PRELOAD:+ $LD_PRELOAD}"
 fi
 if [ "$action" = run ]; then
-    exec unshare --user --map-root-user --mount -- "$0" --in-namespace "$qemu" run "$loader" "$@"
+    in_namespace "$qemu" run "$loader" "$@"
+    exit $?
 fi
-unshare --user --map-root-user --mount -- "$0" --in-namespace "$qemu" "$action" "$loader" ||
+in_namespace "$qemu" "$action" "$loader" ||
     cannot "the 32-bit Wine loader does not start under $qemu in a private namespace (needs Linux 6.7 or later with unprivileged user namespaces), or the prefix cannot be made (see $WINEPREFIX.log)"
 say "emulated by qemu-i386 $version in a private namespace, as this kernel runs no 32-bit code ($wine_version)"
