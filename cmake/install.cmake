@@ -89,6 +89,14 @@ else()
         OUTPUT_VARIABLE CPACK_ZQ_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE git_rc ERROR_QUIET)
     if(NOT git_rc EQUAL 0 OR CPACK_ZQ_SOURCE_DATE_EPOCH STREQUAL "")
+        # A checkout whose history git refuses to read (one that belongs to
+        # another user): say so, as the archive's dates then differ from
+        # those of the same commit built elsewhere.
+        if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+            message(WARNING "git cannot tell the date of the last commit in "
+                "${PROJECT_SOURCE_DIR}: the release archive's entries are dated "
+                "1980-01-01; set SOURCE_DATE_EPOCH to date them")
+        endif()
         set(CPACK_ZQ_SOURCE_DATE_EPOCH 315532800)  # 1980-01-01, the earliest a zip holds
     endif()
 endif()
