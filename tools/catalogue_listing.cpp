@@ -67,14 +67,6 @@ std::string unquoted(std::string_view text, std::size_t at) {
     return out;
 }
 
-// The key between a title's "[" and "]", or nothing.
-std::string title_key(const char* title) {
-    if (title == nullptr || title[0] != '[') return {};
-    const std::string text = title;
-    const auto close = text.find(']');
-    return close == std::string::npos ? std::string{} : text.substr(1, close - 1);
-}
-
 class Writer {
 public:
     explicit Writer(const ModuleExports& api) : api_(api) {}

@@ -53,6 +53,12 @@ Run<Delivery> deliveries(const ModuleExports& api, int kind, int index) {
 
 }  // namespace
 
+std::string title_key(const char* title) {
+    if (title == nullptr || title[0] != '[') return {};
+    const char* close = std::strchr(title, ']');
+    return close == nullptr ? std::string{} : std::string(title + 1, close);
+}
+
 Run<Entry> titles(const ModuleExports& api, int kind) {
     Run<Entry> run;
     run.stopped = enumerate([&](int index) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tools/module_file.h"
@@ -44,6 +45,10 @@ struct Delivery {
     int delay = 0;
     int cursor = 0;  // as the call left it
 };
+
+// The key of a course title: "28a" of "[28a] ...", "111.3" of "[111.3] ...";
+// empty for a title without one (and for null).
+std::string title_key(const char* title);
 
 // DLLGetTitle for index 0, 1, 2, ... up to the first 0 (whose index is then
 // items.size()).

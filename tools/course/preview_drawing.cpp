@@ -13,6 +13,7 @@
 
 #include "tools/course/preview.h"
 #include "tools/course/windows1252.h"
+#include "tools/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
@@ -76,18 +77,11 @@ std::string seconds(double value) {
     return decimal(value, 3) + "s";
 }
 
-// The title key of a course title ("28a" of "[28a] ..."); empty without one.
-std::string title_key(const std::string& title) {
-    const auto close = title.find(']');
-    if (title.empty() || title[0] != '[' || close == std::string::npos) return "";
-    return title.substr(1, close - 1);
-}
-
 // The course's titles are Spanish; the title animation's is not a course
 // title and carries no key.
 std::string title_element(const std::string& tag, const AnimationPreview& a,
                           const std::string& attributes = "") {
-    const bool spanish = !title_key(a.title).empty();
+    const bool spanish = !host::title_key(a.title.c_str()).empty();
     const std::string text =
         a.title.empty() ? "animation " + number(a.index) + " (no title)" : xml_text(a.title);
     return "<" + tag + attributes + (spanish ? " lang=\"es\"" : "") + ">" + text + "</" + tag + ">";
@@ -390,8 +384,8 @@ std::string legend(const std::string& id) {
            "\">a walk of small moves, first to last picture</text>\n";
     svg += "<line x1=\"310\" y1=\"" + number(y + 26) + "\" x2=\"340\" y2=\"" + number(y + 26) +
            "\" stroke=\"#a0784a\" stroke-dasharray=\"4 3\" marker-end=\"url(#" + id +
-           "-jump)\"/><text class=\"small\" x=\"348\" y=\"" + row(1) +
-           "\">a jump of more than 12 px</text>\n";
+           "-jump)\"/><text class=\"small\" x=\"348\" y=\"" + row(1) + "\">a jump of more than " +
+           number(static_cast<int>(jump_distance)) + " px</text>\n";
     svg += "<rect x=\"310\" y=\"" + number(y + 36) +
            "\" width=\"30\" height=\"13\" fill=\"none\" stroke=\"#b3a58a\" "
            "stroke-dasharray=\"5 4\"/><text class=\"small\" x=\"348\" y=\"" +
@@ -548,7 +542,7 @@ std::string preview_html(const std::vector<AnimationPreview>& animations) {
         "slider to see any step; the legend under each stage says what is "
         "drawn.</p>\n<nav aria-label=\"animations\">";
     for (const AnimationPreview& a : animations) {
-        const std::string key = title_key(a.title);
+        const std::string key = host::title_key(a.title.c_str());
         html += "<a href=\"#a" + number(a.index) + "\">" +
                 (key.empty() ? (a.title.empty() ? number(a.index) : xml_text(a.title))
                              : xml_text(key)) +
