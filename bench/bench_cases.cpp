@@ -27,8 +27,9 @@
 #include "frameindex/name_table.h"
 #include "interface/module_state.h"
 #include "queries/help_keys.h"
-#include "tools/module_client.h"
+#include "testing/linked_module.h"
 #include "testing/private_folder.h"
+#include "tools/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::bench {
@@ -39,8 +40,7 @@ using benchmark::DoNotOptimize;
 
 // The linked module's exports, for the enumeration loops the course tool
 // shares (tools/module_client.h).
-const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
-                                    &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
+constexpr const host::ModuleExports& linked = test::linked_exports;
 
 // ---------------------------------------------------------------------------
 // Index files

@@ -30,6 +30,8 @@
 
 #ifdef ZQ_CALLS_THROUGH_MODULE_FILE
 #include "testing/module_under_test.h"
+#else
+#include "testing/linked_module.h"
 #endif
 
 namespace {
@@ -73,9 +75,7 @@ const ModuleState* visible_state() {
 constexpr bool through_module_file = false;
 
 const host::ModuleExports& exports() {
-    static const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
-                                               &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
-    return linked;
+    return zq::test::linked_exports;
 }
 
 const ModuleState* visible_state() {

@@ -1,13 +1,12 @@
 // The exports table filled with the module's code, linked into the program.
 #include "interface/module_state.h"
 #include "module_exports.h"
+#include "testing/linked_module.h"
 
 namespace zq::test {
 
 const host::ModuleExports& api() {
-    static const host::ModuleExports linked = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
-                                               &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
-    return linked;
+    return linked_exports;
 }
 
 void fresh_module() {

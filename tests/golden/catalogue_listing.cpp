@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "queries/help_keys.h"
+#include "testing/linked_module.h"
 #include "testing/module_under_test.h"
 #include "testing/source_path.h"
 #include "tools/module_file.h"
@@ -50,8 +51,7 @@ int main(int argc, char** argv) {
     }
     if (mode.empty()) return usage();
 
-    zq::host::ModuleExports api = {&DLLGetANM,   &DLLGetContextHelp, &DLLGetNextTPC,
-                                   &DLLGetTitle, &DLLInitANM,        &DLLOpenFrame};
+    zq::host::ModuleExports api = zq::test::linked_exports;
     // Kept loaded to the end: the answers point into the module.
     static zq::host::ModuleFile* file = nullptr;
     if (module_file) {
