@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <random>
 #include <system_error>
 
@@ -286,6 +287,27 @@ bool is_standard_input(const fs::path& path) {
 #endif
 }
 
+#ifdef _WIN32
+// The devices every Windows folder holds by name, whatever the extension
+// ("con.idx" is the console too). NUL, like /dev/null, takes anything.
+enum class WindowsDevice { none, null, console, other };
+
+WindowsDevice windows_device(const fs::path& path) {
+    std::wstring name = path.filename().wstring();
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.pop_back();
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+    if (name == L"NUL") return WindowsDevice::null;
+    if (name == L"CON" || name == L"CONIN$" || name == L"CONOUT$") return WindowsDevice::console;
+    if (name == L"PRN" || name == L"AUX") return WindowsDevice::other;
+    if (name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
+        name[3] >= L'1' && name[3] <= L'9') {
+        return WindowsDevice::other;
+    }
+    return WindowsDevice::none;
+}
+#endif
+
 FileContents read_stream(std::FILE* file, std::size_t cap) {
     FileContents contents;
     contents.bytes.resize(cap);
@@ -359,6 +381,17 @@ std::string refuse_output(const std::string& output, const std::vector<std::stri
                    ? "standard output is a terminal: redirect it or name a file with -o FILE"
                    : std::string();
     }
+#ifdef _WIN32
+    switch (windows_device(path_from_utf8(output))) {
+        case WindowsDevice::console:
+            return output + " is the console: redirect standard output or name a file with -o FILE";
+        case WindowsDevice::other:
+            return output + " names a Windows device, not a file: name a file with -o FILE";
+        case WindowsDevice::null:
+        case WindowsDevice::none:
+            break;
+    }
+#endif
     for (const std::string& input : inputs) {
         if (input == standard_stream) {
             if (is_standard_input(path_from_utf8(output))) {
