@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -258,6 +259,28 @@ std::string temporary_name(const fs::path& file_name) {
     return "." + name + suffix;
 }
 
+#ifdef _WIN32
+// What tells a file from every other: its volume and its number there. The
+// newer query comes first, as the older one refuses some handles a program
+// inherits (Wine's standard input); Windows before 8 knows only the older.
+std::optional<std::array<unsigned long long, 3>> file_identity(HANDLE handle) {
+    struct {
+        ULONGLONG volume;
+        ULONGLONG id[2];
+    } id_info{};
+    constexpr auto file_id_info = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);  // FileIdInfo
+    if (GetFileInformationByHandleEx(handle, file_id_info, &id_info, sizeof id_info)) {
+        return std::array<unsigned long long, 3>{id_info.volume, id_info.id[0], id_info.id[1]};
+    }
+    BY_HANDLE_FILE_INFORMATION classic{};
+    if (!GetFileInformationByHandle(handle, &classic)) return std::nullopt;
+    // Marked so that it never equals an identity of the newer kind.
+    return std::array<unsigned long long, 3>{
+        classic.dwVolumeSerialNumber | (1ull << 63),
+        (static_cast<unsigned long long>(classic.nFileIndexHigh) << 32) | classic.nFileIndexLow, 0};
+}
+#endif
+
 // True when `path` is the very file standard input reads, as in
 // "index build - -o m.txt < m.txt". Only a file on a disk counts: a device
 // or a pipe on both sides (/dev/null) loses nothing.
@@ -271,13 +294,15 @@ bool is_standard_input(const fs::path& path) {
         CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (output == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION a{};
-    BY_HANDLE_FILE_INFORMATION b{};
-    const bool known =
-        GetFileInformationByHandle(input, &a) && GetFileInformationByHandle(output, &b);
+    const auto a = file_identity(input);
+    const auto b = file_identity(output);
     CloseHandle(output);
-    return known && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    if (!a || !b) return false;
+    // Wine names no volume (0) for a standard input the host system handed
+    // over: the file's number must then do. Refusing a stranger by mistake
+    // costs a rerun; writing over the input costs the input.
+    const bool same_volume = (*a)[0] == (*b)[0] || (*a)[0] == 0 || (*b)[0] == 0;
+    return same_volume && (*a)[1] == (*b)[1] && (*a)[2] == (*b)[2];
 #else
     struct stat input {};
     struct stat output {};
