@@ -203,6 +203,7 @@ const std::vector<CommandRow>& command_table() {
              "MANIFEST - reads standard input, -o - writes standard output.\n",
          {"--output"},
          {{"MANIFEST", 1, 1, store_file}},
+         {},
          index_build},
         {"index check",
          "FILE",
@@ -213,6 +214,7 @@ const std::vector<CommandRow>& command_table() {
          "cannot place). FILE - reads standard input.\n",
          {"--json"},
          {{"FILE", 1, 1, store_file}},
+         {},
          index_check},
         {"index dump",
          "FILE",
@@ -222,6 +224,7 @@ const std::vector<CommandRow>& command_table() {
          "Of a damaged file it lists the entries before the damage.\n",
          {"--json"},
          {{"FILE", 1, 1, store_file}},
+         {},
          index_dump},
         {"index from-course",
          "-o FILE [--prefix P] [--only PARTS]",
@@ -235,6 +238,7 @@ const std::vector<CommandRow>& command_table() {
          "names bunch on a few start slots of the name table).\n",
          {"--output", "--prefix", "--only", "--module"},
          {},
+         {},
          index_from_course},
         {"titles",
          "KIND",
@@ -244,6 +248,7 @@ const std::vector<CommandRow>& command_table() {
              std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP) + ").\n",
          {"--module", "--index", "--json"},
          {{"KIND", 1, 1, store_title_kind}},
+         {},
          browse_titles},
         {"group",
          "N | --topics LIST",
@@ -254,6 +259,7 @@ const std::vector<CommandRow>& command_table() {
              "your own topic numbers.\n",
          {"--module", "--index", "--topics", "--json"},
          {{"N", 0, 1, store_group}},
+         {"N", "a topic group N", "--topics", "your own topic numbers with --topics LIST"},
          browse_group},
         {"pages",
          "KIND INDEX",
@@ -264,6 +270,7 @@ const std::vector<CommandRow>& command_table() {
              last(ZQ_ANM_EXAMPLE_PAGE_COUNT) + ".\n",
          {"--module", "--index", "--json"},
          {{"KIND", 1, 1, store_page_kind}, {"INDEX", 1, 1, store_page_index}},
+         {},
          browse_pages},
         {"play",
          "INDEX [--summary]",
@@ -274,6 +281,7 @@ const std::vector<CommandRow>& command_table() {
              "pass only. An animation that never ends is stopped, with exit status 1.\n",
          {"--module", "--index", "--json", "--summary"},
          {{"INDEX", 1, 1, store_animation}},
+         {},
          browse_play},
         {"context",
          "KEY...",
@@ -282,6 +290,7 @@ const std::vector<CommandRow>& command_table() {
          "(DLLGetContextHelp).\n",
          {"--module", "--index", "--json"},
          {{"KEY", 1, any, store_key}},
+         {},
          browse_context},
         {"frame",
          "INDEXFILE NAME...",
@@ -291,6 +300,7 @@ const std::vector<CommandRow>& command_table() {
          "INDEXFILE - reads standard input.\n",
          {"--module", "--json"},
          {{"INDEXFILE", 1, 1, store_file}, {"NAME", 1, any, store_frame_name}},
+         {},
          browse_frame},
         {"preview",
          "N -o FILE.svg | --all -o FILE.html",
@@ -303,6 +313,7 @@ const std::vector<CommandRow>& command_table() {
              "browser.\n",
          {"--output", "--module", "--all"},
          {{"N", 0, 1, store_animation}},
+         {"N", "an animation N", "--all", "--all for every animation"},
          preview_command},
         {"verify",
          "[--module PATH]",
@@ -313,6 +324,7 @@ const std::vector<CommandRow>& command_table() {
          "Names the first difference; exit status 1 when there is one.\n",
          {"--module", "--json"},
          {},
+         {},
          verify},
         {"demo",
          "",
@@ -320,6 +332,7 @@ const std::vector<CommandRow>& command_table() {
          "A short tour: builds a sample index from the course, loads it into the\n"
          "module and asks a few questions of every kind.\n",
          {"--module"},
+         {},
          {},
          demo},
         {"--version",
@@ -330,6 +343,7 @@ const std::vector<CommandRow>& command_table() {
          "in the library elsewhere).\n",
          {"--module", "--json"},
          {},
+         {},
          versions},
         {"help",
          "[COMMAND] [--all]",
@@ -338,6 +352,7 @@ const std::vector<CommandRow>& command_table() {
          "does). With --all, every help page: the tool's whole manual.\n",
          {"--all"},
          {{"COMMAND", 0, 2, store_word}},
+         {},
          help_command},
     };
     return table;
@@ -499,9 +514,11 @@ int help_command(const Invocation& invocation) {
 }
 
 // Hands each argument to its row: every row takes as many as it may while
-// the rows after it still get their least.
-void store_arguments(const CommandRow& command, const std::vector<std::string>& positional,
-                     Invocation& invocation) {
+// the rows after it still get their least. How many each row took.
+std::vector<std::size_t> store_arguments(const CommandRow& command,
+                                         const std::vector<std::string>& positional,
+                                         Invocation& invocation) {
+    std::vector<std::size_t> taken;
     std::size_t still_needed = 0;
     for (const ArgumentRow& row : command.arguments) still_needed += row.least;
     if (positional.size() < still_needed) {
@@ -513,10 +530,12 @@ void store_arguments(const CommandRow& command, const std::vector<std::string>& 
         still_needed -= row.least;
         const std::size_t take = std::min(row.most, positional.size() - next - still_needed);
         for (std::size_t i = 0; i < take; ++i) row.store(invocation, positional[next++], row.name);
+        taken.push_back(take);
     }
     if (next < positional.size()) {
         throw UsageError("unexpected argument \"" + positional[next] + "\"");
     }
+    return taken;
 }
 
 struct GivenOption {
@@ -623,7 +642,24 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
         }
         option.row->store(parsed.invocation, option.value);
     }
-    store_arguments(*parsed.command, positional, parsed.invocation);
+    const std::vector<std::size_t> taken =
+        store_arguments(*parsed.command, positional, parsed.invocation);
+    if (const auto& one_of = parsed.command->one_of; !one_of.empty()) {
+        bool argument_given = false;
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (parsed.command->arguments[i].name == one_of[0] && taken[i] > 0)
+                argument_given = true;
+        }
+        const bool option_given =
+            std::any_of(given.begin(), given.end(),
+                        [&](const GivenOption& option) { return option.row->name == one_of[2]; });
+        if (argument_given && option_given) {
+            throw UsageError("give " + one_of[1] + " or " + one_of[2] + ", not both");
+        }
+        if (!argument_given && !option_given) {
+            throw UsageError("give " + one_of[1] + ", or " + one_of[3]);
+        }
+    }
     parsed.invocation.arguments = std::move(positional);
     return parsed;
 }

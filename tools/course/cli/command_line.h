@@ -37,6 +37,9 @@ struct CommandRow {
     std::string about;                 // the help page's text
     std::vector<std::string> options;  // the option names that apply
     std::vector<ArgumentRow> arguments;
+    // An argument and an option of which exactly one must be given, with
+    // what each means ({"N", "a topic group N", "--topics", "LIST"}), or none.
+    std::vector<std::string> one_of;
     int (*run)(const Invocation& invocation);
 };
 

@@ -61,10 +61,6 @@ int browse_titles(const Invocation& invocation) {
 
 int browse_group(const Invocation& invocation) {
     const bool own_list = invocation.topics.has_value();
-    if (own_list == invocation.group.has_value()) {
-        throw UsageError("give either a topic group N (0 to " +
-                         std::to_string(ZQ_ANM_TOPIC_GROUP_COUNT - 1) + ") or --topics LIST");
-    }
     GroupReport report;
     report.topics = invocation.topics;
     report.group = invocation.group;

@@ -34,10 +34,6 @@ bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& pre
 
 int preview_command(const Invocation& invocation) {
     const bool all = invocation.all;
-    if (all == !invocation.arguments.empty()) {
-        throw UsageError(all ? "give an animation N or --all, not both"
-                             : "name an animation N, or --all for every animation");
-    }
     const std::string& output = checked_output(
         invocation, {module_input(invocation)},
         std::string("say where to write the preview with -o FILE") + (all ? ".html" : ".svg"));
