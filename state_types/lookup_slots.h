@@ -1,8 +1,8 @@
 // The storage of the index that DLLOpenFrame searches (frameindex/
 // lookup_index.h builds and reads it): part of the module state, in static
 // storage beside the loaded frame index, so it lives below both.
-#ifndef ZQ_ANM_STATE_TYPES_LOOKUP_INDEX_H
-#define ZQ_ANM_STATE_TYPES_LOOKUP_INDEX_H
+#ifndef ZQ_ANM_STATE_TYPES_LOOKUP_SLOTS_H
+#define ZQ_ANM_STATE_TYPES_LOOKUP_SLOTS_H
 
 #include <cstdint>
 
