@@ -14,7 +14,7 @@
 #include "interface/state/module_state.h"
 #include "reference_model.h"
 #include "testing/module_reset.h"
-#include "tools/course/index_analysis.h"
+#include "tools/course/core/index_analysis.h"
 #include "zq_anm/course_module.h"
 
 namespace {
