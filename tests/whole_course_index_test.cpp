@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "module_exports.h"
-#include "tools/course/sample_index.h"
+#include "tools/course/core/sample_index.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::test {
