@@ -200,7 +200,8 @@ constexpr auto anim_29a = sequence<37>(bg_029, stage_029, {
 // [5] Components working together, one part of the circuit at a time: the
 // pump draws oil from the tank, the pressure line feeds the directional
 // valve, the oil drives the cylinder, and the oil the piston pushes out
-// leaves the cylinder's rod-end port for the tank. [5a] plays all eight parts.
+// leaves the cylinder's rod-end port for the tank, the rod back home. [5a]
+// plays all eight parts.
 constexpr Stage stage_005 = stage(pictures_005, {
     part(230, 350, walk(14, 0, -6)),               // 1-14 suction: oil rises from the tank
     in_place(230, 260, 3, Change::cycling),        // 15-17 the pump turning
@@ -209,7 +210,7 @@ constexpr Stage stage_005 = stage(pictures_005, {
     part(166, 272, walk(13, 0, 6)),                // 25-37 oil flowing down to the cylinder's cap end
     part(172, 350, {walk(3, 3, 0),                 // 38-40 piston starting to move
                     walk(4, 6, 0)}),               // 41-44 piston rod running out
-    part(208, 344, walk(3, 10, 0)),                // 45-47 return oil from the rod-end port into the tank
+    part(210, 344, walk(2, 10, 0)),                // 45-46 return oil from the rod-end port into the tank
 });
 constexpr Phase suction_5_1 = run(1, 14, 1, 15);
 constexpr Phase pump_5_2 = turn(15, 17, 3, 1, 16);
@@ -218,7 +219,9 @@ constexpr Phase valve_5_4 = run(22, 24, 2, 18);
 constexpr Phase to_cylinder_5_5 = run(25, 37, 0, 15);
 constexpr Phase piston_5_6 = run(38, 40, 2, 16);
 constexpr Phase rod_5_7 = run(41, 44, 1, 20);
-constexpr Phase return_5_8 = run(45, 47, 1, 26);
+// The return oil reaches the tank and the rod is back home before the last
+// hold, so the repeat does not snap it back.
+constexpr Phase return_5_8 = together({run(45, 46, 1, 26), run(38, 38, 1, 26)});
 constexpr auto anim_5_8a = sequence<6>(bg_005_8, stage_005, {return_5_8}, 0);
 constexpr auto anim_5_7a = sequence<7>(bg_005_7, stage_005, {rod_5_7}, 0);
 constexpr auto anim_5_6a = sequence<6>(bg_005_6, stage_005, {piston_5_6}, 0);
@@ -342,21 +345,25 @@ constexpr auto anim_62a = sequence<108>(bg_062, stage_062, {
 
 // [66] Sequence valve: the first cylinder, standing at the left edge, runs
 // out; once it is home the pressure in its supply line rises to the
-// sequence valve, which opens, and the second cylinder follows.
+// sequence valve, which opens, and the second cylinder follows; then both
+// rods are drawn home.
 constexpr Stage stage_066 = stage(pictures_066, {
     part(0, 240, walk(12, 0, -6)),                 // 1-12 first cylinder's rod running out
     part(20, 256, walk(6, 8, 0)),                  // 13-18 pressure rising along the supply line to the valve
-    part(72, 250, walk(6, 0, -4)),                 // 19-24 sequence valve opening
-    part(84, 200, walk(12, 6, 0)),                 // 25-36 second cylinder running out
+    part(72, 250, walk(4, 0, -6)),                 // 19-22 sequence valve opening
+    part(84, 200, walk(12, 6, 0)),                 // 23-34 second cylinder running out
 });
 constexpr Phase first_cylinder_66_1 = run(1, 12, 0, 15);
 constexpr Phase supply_66_1 = run(13, 18, 1, 15);
-constexpr Phase valve_66_2 = run(19, 24, 1, 15);
-constexpr Phase second_cylinder_66_2 = run(25, 36, 0, 20);
-constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2}, 0);
+constexpr Phase valve_66_2 = run(19, 22, 1, 15);
+constexpr Phase second_cylinder_66_2 = run(23, 34, 0, 15);
+// Both rods are back home before the last hold, so the repeat does not snap
+// them back.
+constexpr Phase rods_home_66_2 = together({run(23, 23, 0, 20), run(1, 1, 0, 20)});
+constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2, rods_home_66_2}, 0);
 constexpr auto anim_66_1a = sequence<21>(bg_066, stage_066, {first_cylinder_66_1, supply_66_1}, 0);
 constexpr auto anim_66a = sequence<39>(bg_066, stage_066, {
-    first_cylinder_66_1, supply_66_1, valve_66_2, second_cylinder_66_2,
+    first_cylinder_66_1, supply_66_1, valve_66_2, second_cylinder_66_2, rods_home_66_2,
 }, 2);
 
 // [70] Two-way flow control valve: oil through the throttle while the

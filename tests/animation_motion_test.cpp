@@ -662,6 +662,37 @@ TEST_F(AnimationMotion, DifferentialFeedbackMovesWithTheFastAdvance) {
         EXPECT_GE(steps_of(pass("101.3a"), bar).size(), 2u) << "[101.3a] shows no " << bar.what;
 }
 
+// An animation that repeats starts its rods where they stand at its end:
+// each rod is home again (its first place) when the pass ends, by a return
+// stroke where the record count allows, else just before the last hold.
+TEST_F(AnimationMotion, RodsAreHomeBeforeTheRepeat) {
+    struct Case {
+        const char* key;
+        Part out;
+        Part back;  // the same part when the rod returns along its own pictures
+    };
+    const Case cases[] = {
+        {"5a", {5, 8, 8, "piston rod"}, {5, 8, 8, ""}},
+        {"66a", {66, 1, 1, "first cylinder"}, {66, 1, 1, ""}},
+        {"66a", {66, 4, 4, "second cylinder"}, {66, 4, 4, ""}},
+        {"77a", {77, 12, 12, "rod"}, {77, 12, 12, ""}},
+        {"101a", {101, 1, 1, "rod"}, {101, 1, 1, ""}},
+        {"87a", {87, 1, 1, "rod"}, {87, 16, 16, "rod running back"}},
+        {"103a", {103, 1, 1, "cylinder A"}, {103, 10, 10, "cylinder A running back"}},
+        {"103a", {103, 2, 2, "cylinder B"}, {103, 9, 9, "cylinder B running back"}},
+    };
+    for (const Case& c : cases) {
+        const Pass& p = pass(c.key);
+        const int last = std::max(last_index(p, c.out), last_index(p, c.back));
+        ASSERT_GE(first_index(p, c.out), 0) << "[" << c.key << "] shows no " << c.out.what;
+        const Shown& home = p[static_cast<std::size_t>(first_index(p, c.out))];
+        const Shown& end = p[static_cast<std::size_t>(last)];
+        EXPECT_TRUE(end.x == home.x && end.y == home.y)
+            << "[" << c.key << "] ends with the " << c.out.what << " at " << end.x << ", " << end.y
+            << ", away from home at " << home.x << ", " << home.y;
+    }
+}
+
 // [5a]: the return oil leaves the cylinder's port and reaches the tank the
 // suction draws from.
 TEST_F(AnimationMotion, ReturnOilRunsFromTheCylinderToTheTank) {
