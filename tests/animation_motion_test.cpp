@@ -251,7 +251,6 @@ TEST_F(AnimationMotion, PicturesStayOnTheirPartsPaths) {
             if (!seen) known.push_back(s);
         }
     }
-    double widest = 0;
     for (const auto& [part, at] : places) {
         // Grow the path from the first place by places one step away.
         std::vector<bool> reached(at.size(), false);
@@ -267,10 +266,8 @@ TEST_F(AnimationMotion, PicturesStayOnTheirPartsPaths) {
         for (std::size_t i = 0; i < at.size(); ++i) {
             EXPECT_TRUE(reached[i]) << at[i].file << " at " << at[i].x << ", " << at[i].y
                                     << " stands off its part's path";
-            if (!reached[i]) widest = std::max(widest, nearest(at[i], {at[0]}));
         }
     }
-    EXPECT_EQ(widest, 0.0);
 }
 
 TEST_F(AnimationMotion, PartsMoveInSmallStepsRatherThanJump) {
