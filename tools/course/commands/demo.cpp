@@ -1,6 +1,6 @@
 // demo: a short tour of the module's answers on a sample index built from the
 // course itself.
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/course_files.h"
 #include "tools/course/core/name_display.h"

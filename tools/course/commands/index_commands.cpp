@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/course_files.h"
 #include "tools/course/core/index_analysis.h"

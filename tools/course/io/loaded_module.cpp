@@ -1,6 +1,6 @@
 #include "tools/course/io/loaded_module.h"
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 #include "tools/course/io/files.h"
 
 namespace zq::course {
