@@ -14,6 +14,10 @@ inline constexpr int exit_ok = 0;
 inline constexpr int exit_problems = 1;
 inline constexpr int exit_usage = 2;
 
+// How long verify gives a module to answer every question, unless --timeout
+// says otherwise.
+inline constexpr int default_timeout_seconds = 60;
+
 // A command line the tool cannot act on; main prints it with a pointer to
 // the command's --help and exits with exit_usage.
 class UsageError : public std::runtime_error {
@@ -40,6 +44,7 @@ struct Invocation {
     std::optional<std::string> index;
     std::optional<std::vector<std::int32_t>> topics;
     std::optional<CourseParts> only;
+    std::optional<int> timeout;  // seconds
     bool json = false;
     bool summary = false;
     bool all = false;

@@ -16,6 +16,7 @@
 
 #include "tools/course/command_line.h"
 #include "tools/course/output.h"
+#include "tools/course/verify_protocol.h"
 
 namespace zq::course {
 namespace {
@@ -29,7 +30,10 @@ int run(const std::vector<std::string>& words) {
 #endif
     int status = exit_problems;
     try {
-        status = run_command_line(words);
+        // The hidden first argument of verify's own child process.
+        status = words.size() == 2 && words[0] == verify_protocol::child_option
+                     ? verify_child(words[1])
+                     : run_command_line(words);
     } catch (const std::exception& error) {
         print_error(std::string("zqcourse: unexpected failure: ") + error.what() + "\n");
     } catch (...) {
