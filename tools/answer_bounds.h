@@ -29,8 +29,8 @@ enum class Cutoff {
     long_text,  // an answer's text was longer than longest_text
 };
 
-// "the module never answered 0 after 276 entries", for a note or a message;
-// `count` is how many were read, `unit` names one ("entries", "steps").
+// "stopped after 276 entries: the module never answered 0", for a note or a
+// message; `count` is how many were read, `unit` names them ("entries").
 inline std::string describe(Cutoff cut, std::size_t count, const std::string& unit) {
     switch (cut) {
         case Cutoff::none:
@@ -39,9 +39,8 @@ inline std::string describe(Cutoff cut, std::size_t count, const std::string& un
             return "stopped after " + std::to_string(count) + " " + unit +
                    ": the module never answered 0";
         case Cutoff::long_text:
-            return "stopped at " + std::to_string(count) + " " + unit +
-                   ": the last holds a text longer than " + std::to_string(longest_text) +
-                   " bytes, more than any of the course (shown cut off)";
+            return "stopped at answer " + std::to_string(count) + ": it holds a text longer than " +
+                   std::to_string(longest_text) + " bytes, more than any of the course (shown cut off)";
     }
     return {};
 }

@@ -28,7 +28,7 @@ bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& pre
     preview.index = index;
     preview.title = entry->title;
     const Playback playback = play(api, index);
-    if (playback.cut != host::Cutoff::none) {
+    if (playback.cut != host::Cutoff::none && cut_off.empty()) {
         cut_off = asked + "DLLGetANM kind 1: " +
                   host::describe(playback.cut, playback.steps.size(), "steps");
     }

@@ -88,7 +88,6 @@ private:
         difference_ +=
             "  listing: " + (at < want_.size() ? std::string(want_[at]) : "(end of listing)") + "\n";
         difference_ += "  module:  " + std::string(got) + "\n";
-        difference_ += "  (the last question asked: " + question_ + ")\n";
     }
 
     const std::vector<std::string_view>& want_;
