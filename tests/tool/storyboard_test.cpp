@@ -1,6 +1,6 @@
 // The storyboard read from an animation's steps alone: which steps make a
 // walk, which share a place, where the phases end.
-#include "tools/course/storyboard.h"
+#include "tools/course/core/storyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,71 @@
+// What a course author needs to read an animation at a glance, worked out
+// from its steps alone: the places pictures stand (pictures sharing one are
+// drawn once), the walks a part takes in small moves, the jumps between
+// them, and the phases the animation pauses on.
+#ifndef ZQ_ANM_TOOLS_COURSE_CORE_STORYBOARD_H
+#define ZQ_ANM_TOOLS_COURSE_CORE_STORYBOARD_H
+
+#include <string>
+#include <vector>
+
+namespace zq::course {
+
+// One image step as the player receives it.
+struct PreviewStep {
+    std::string file;  // Latin-1, as the module hands it out
+    int x = 0;
+    int y = 0;
+    int delay = 0;
+};
+
+// Pictures whose positions differ by at most this much share one place.
+inline constexpr int same_place_distance = 1;
+// A move longer than this is a jump rather than a step along a path.
+inline constexpr double jump_distance = 12.0;
+// A step held at least this long is a hold: the state a phase ends on.
+inline constexpr int hold_delay = 4;
+
+struct Place {
+    int x = 0;
+    int y = 0;
+    std::vector<std::string> pictures;  // distinct, in the order first shown
+};
+
+// Consecutive steps joined by small moves: one part walking along its path.
+struct Walk {
+    std::vector<int> steps;  // indexes into the steps, two or more
+};
+
+// Steps up to and including a hold (or the last step).
+struct StoryPhase {
+    int first = 0;
+    int last = 0;
+    double seconds = 0;       // the whole phase
+    double hold_seconds = 0;  // of which the closing hold (0 if it ends without one)
+};
+
+struct Storyboard {
+    std::vector<Place> places;
+    std::vector<int> place_of_step;  // per step, an index into places
+    std::vector<Walk> walks;         // each path drawn once
+    std::vector<int> jumps;          // step i arrived by a jump from step i - 1
+    std::vector<StoryPhase> phases;
+    std::vector<double> starts;  // per step, seconds from the start of the pass
+    double total = 0;
+};
+
+// Seconds a step stays on the preview's stage: the player's timing is its
+// own, the preview shows delay d for (d + 1) tenths of a second.
+double preview_seconds(int delay);
+
+Storyboard make_storyboard(const std::vector<PreviewStep>& steps);
+
+// The place of step `step` (an index into the steps).
+const Place& place_of(const Storyboard& board, int step);
+
+// "01" for the course's pictures "Q3Dttt01.CMP", the stem otherwise.
+std::string picture_label(const std::string& file);
+
+}  // namespace zq::course
+
+#endif
