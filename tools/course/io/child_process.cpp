@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,7 +261,10 @@ ChildProcess::~ChildProcess() {
 }
 
 void ChildProcess::end_quietly_on_a_crash() {
-    // A crash ends a POSIX process by its signal already.
+    // A crash ends the process by its signal already; it leaves no core
+    // file among the user's files.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
 }
 
 void ChildProcess::write_to_parent(const std::string& bytes) {
