@@ -67,6 +67,9 @@ int verify(const Invocation& invocation);
 int versions(const Invocation& invocation);
 
 // Shared helpers.
+// The module file the invocation names (UTF-8), or the one beside the
+// program; none after reporting that there is none.
+std::optional<std::string> module_file_or_report(const Invocation& invocation);
 // The module the invocation names, loaded; null after reporting why not.
 class CourseModule;
 CourseModule* load_module_or_report(const Invocation& invocation);

@@ -102,10 +102,11 @@ private:
 }  // namespace
 
 int verify(const Invocation& invocation) {
-    const std::string module_file = module_input(invocation);
+    const std::optional<std::string> module_file = module_file_or_report(invocation);
+    if (!module_file) return exit_problems;
     const int seconds = invocation.timeout.value_or(default_timeout_seconds);
     std::string error;
-    const auto child = ChildProcess::start({verify_protocol::child_option, module_file}, error);
+    const auto child = ChildProcess::start({verify_protocol::child_option, *module_file}, error);
     if (!child) {
         report_error(error);
         return exit_problems;
@@ -152,8 +153,7 @@ int verify(const Invocation& invocation) {
                      (ending.empty() ? std::string() : ": " + ending));
         return exit_problems;
     }
-    VerifyReport report{invocation.module ? *invocation.module : module_file, ZQ_VERSION,
-                        comparison.compared(), comparison.difference()};
+    VerifyReport report{*module_file, ZQ_VERSION, comparison.compared(), comparison.difference()};
     return emit(report, invocation.json, report.difference.empty() ? exit_ok : exit_problems);
 }
 
