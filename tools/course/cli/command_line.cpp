@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 #include "tools/course/commands/preview.h"
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
@@ -99,6 +99,10 @@ void store_only(Invocation& invocation, const std::string& value) {
     invocation.only = parts;
 }
 
+void store_timeout(Invocation& invocation, const std::string& value) {
+    invocation.timeout = parse_number(value, 1, 86400, "--timeout SECONDS");
+}
+
 void store_json(Invocation& invocation, const std::string&) {
     invocation.json = true;
 }
@@ -163,6 +167,8 @@ int help_command(const Invocation& invocation);
 }  // namespace
 
 const std::vector<OptionRow>& option_table() {
+    static const std::string timeout_help = "how long verify lets the module run (default " +
+                                            std::to_string(default_timeout_seconds) + ")";
     static const std::vector<OptionRow> table = {
         {"--output", "-o", "FILE", "the file to write (- standard output)", store_output},
         {"--prefix", nullptr, "P", "the folder prefix of the queries (default M)", store_prefix},
@@ -176,6 +182,7 @@ const std::vector<OptionRow>& option_table() {
          store_index},
         {"--module", nullptr, "PATH", "the module file (default: the one beside the program)",
          store_module},
+        {"--timeout", nullptr, "SECONDS", timeout_help.c_str(), store_timeout},
         {"--json", nullptr, nullptr, "machine-readable output (UTF-8)", store_json},
     };
     return table;
@@ -233,9 +240,9 @@ const std::vector<CommandRow>& command_table() {
          "prefix M), each stored under the name the module looks up for that query,\n"
          "with frame values 1, 2, 3, ... The files come from the module: topic pages,\n"
          "example pages, chapter videos, animation backgrounds and pictures, or the\n"
-         "parts --only names. Files the index cannot hold are listed, and the exit\n"
-         "status is then 1: the whole course does not fit one index (its picture\n"
-         "names bunch on a few start slots of the name table).\n",
+         "parts --only names. It says how many entries it wrote and how many probes\n"
+         "the longest name table walk takes. Files the index cannot hold are listed,\n"
+         "and the exit status is then 1.\n",
          {"--output", "--prefix", "--only", "--module"},
          {},
          {},
@@ -316,13 +323,18 @@ const std::vector<CommandRow>& command_table() {
          {"N", "an animation N", "--all", "--all for every animation"},
          preview_command},
         {"verify",
-         "[--module PATH]",
+         "[--module PATH] [--timeout SECONDS]",
          "compare a module file with this release's answers",
          "Asks the module file every question of the catalogue listing that this\n"
-         "release was made from (built into the tool) and compares each answer: the\n"
-         "titles, page runs, animation steps, topic group searches and help numbers.\n"
-         "Names the first difference; exit status 1 when there is one.\n",
-         {"--module", "--json"},
+         "release was made from (built into the tool) and compares each answer as it\n"
+         "comes: the titles, page runs, animation steps, topic group searches and help\n"
+         "numbers. Stops at the first difference and names it. The module runs in a\n"
+         "process of its own: if it crashes, or has not answered everything within\n"
+         "--timeout SECONDS (default " +
+             std::to_string(default_timeout_seconds) +
+             "), verify says which question it was\n"
+             "answering. Exit status 1 for a difference, a crash or a timeout.\n",
+         {"--module", "--timeout", "--json"},
          {},
          {},
          verify},

@@ -16,36 +16,34 @@ std::string module_input(const Invocation& invocation) {
     return invocation.module ? *invocation.module : utf8_from_path(host::default_module_path());
 }
 
-namespace {
-
-// `hint` says what to do when the file does not load.
-CourseModule* load_or_report(const std::string& path, const char* hint) {
-    std::string error;
-    CourseModule* module = CourseModule::load(path, error);
-    if (module == nullptr) report_error("cannot load module " + path + ": " + error + hint);
-    return module;
-}
-
-}  // namespace
-
-CourseModule* load_module_or_report(const Invocation& invocation) {
-    // A file the user named is theirs to mend; the loader said what is wrong.
-    if (invocation.module) return load_or_report(*invocation.module, "");
+std::optional<std::string> module_file_or_report(const Invocation& invocation) {
+    if (invocation.module) return *invocation.module;
     // Only where the tool stands: never the current folder, where anyone
     // may have put a file of that name.
     std::string looked;
     for (const auto& candidate : host::module_file_candidates()) {
         std::error_code error;
-        if (std::filesystem::exists(candidate, error)) {
-            return load_or_report(utf8_from_path(candidate),
-                                  " (build it, or name it with --module PATH)");
-        }
+        if (std::filesystem::exists(candidate, error)) return utf8_from_path(candidate);
         looked += (looked.empty() ? "" : " and ") + utf8_from_path(candidate);
     }
     report_error("no module file: looked for " +
                  (looked.empty() ? std::string("the program's own folder") : looked) +
                  " (name one with --module PATH)");
-    return nullptr;
+    return std::nullopt;
+}
+
+CourseModule* load_module_or_report(const Invocation& invocation) {
+    const std::optional<std::string> file = module_file_or_report(invocation);
+    if (!file) return nullptr;
+    std::string error;
+    CourseModule* module = CourseModule::load(*file, error);
+    if (module == nullptr) {
+        // A file the user named is theirs to mend: the loader said what is
+        // wrong. Only the default one may want building.
+        report_error("cannot load module " + *file + ": " + error +
+                     (invocation.module ? "" : " (build it, or name it with --module PATH)"));
+    }
+    return module;
 }
 
 int parse_number(const std::string& text, int low, int high, const char* what) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/course_files.h"
 #include "tools/course/core/index_analysis.h"
@@ -58,6 +58,20 @@ void refuse_impossible_prefix(const std::string& prefix) {
     }
 }
 
+// The figure an author watches when adding frames: the further a name's walk
+// runs, the longer every lookup of it, and of a missing name near it, takes.
+int longest_walk_of(const std::vector<Placement>& placements) {
+    int longest = 0;
+    for (const Placement& placement : placements)
+        longest = placement.probes > longest ? placement.probes : longest;
+    return longest;
+}
+
+std::string longest_walk_note(int probes) {
+    return "; the longest name table walk takes " +
+           count_of(static_cast<std::size_t>(probes), "probe", "probes");
+}
+
 }  // namespace
 
 int index_build(const Invocation& invocation) {
@@ -102,11 +116,12 @@ int index_build(const Invocation& invocation) {
     if (!messages.empty()) print_error(messages);
 
     std::vector<frameindex::IndexEntry> entries;
-    int longest_walk = 0;
+    std::vector<Placement> placements;
     for (const ManifestEntry& entry : manifest.entries) {
         entries.push_back({entry.name, entry.value});
-        if (entry.placement.probes > longest_walk) longest_walk = entry.placement.probes;
+        placements.push_back(entry.placement);
     }
+    const int longest_walk = longest_walk_of(placements);
     const std::vector<unsigned char> bytes = frameindex::encode_index(entries);
     const std::string error = write_output(output, bytes);
     if (!error.empty()) {
@@ -116,9 +131,7 @@ int index_build(const Invocation& invocation) {
     print_beside(output, "wrote " + shown_output(output) + ": " +
                              count_of(entries.size(), "entry", "entries") + ", " +
                              count_of(bytes.size(), "byte", "bytes") +
-                             "; the longest name table walk takes " +
-                             count_of(static_cast<std::size_t>(longest_walk), "probe", "probes") +
-                             "\n");
+                             longest_walk_note(longest_walk) + "\n");
     return exit_ok;
 }
 
@@ -151,6 +164,13 @@ int index_from_course(const Invocation& invocation) {
     parts.backgrounds = parts.backgrounds && animations;
     parts.pictures = parts.pictures && animations;
     const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), parts);
+    const std::string cut = first_cut_off(groups);
+    if (!cut.empty()) {
+        // An index from answers the tool did not read in full would serve
+        // part of a course the module never finishes naming.
+        report_error(cut + "; " + shown_output(output) + " was not written");
+        return exit_problems;
+    }
     const std::string collected = describe_collection(groups, notes);
 
     std::vector<std::string> queries;
@@ -175,7 +195,7 @@ int index_from_course(const Invocation& invocation) {
                 count_of(static_cast<std::size_t>(plan.merged), "query shares", "queries share") +
                 " an entry with an earlier one)";
     }
-    text += "\n";
+    text += longest_walk_note(longest_walk_of(plan.placements)) + "\n";
     if (!plan.left_out.empty()) {
         text += "left out " + count_of(plan.left_out.size(), "file", "files") + ":\n";
         for (const LeftOut& left : plan.left_out) {

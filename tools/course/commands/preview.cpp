@@ -15,13 +15,23 @@ std::string number(int value) {
 }
 
 // What the module answers about animation `index`; false when it has none.
-bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& preview) {
-    const char* title = nullptr;
-    const char* file = nullptr;
-    if (api.get_title(KIND_ANIMATION, index, &title, &file) != 1) return false;
+// `cut_off` says where the tool stopped reading, if it had to.
+bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& preview,
+                std::string& cut_off) {
+    host::Cutoff title_cut = host::Cutoff::none;
+    const auto entry = one_title(api, KIND_ANIMATION, index, title_cut);
+    if (!entry) return false;
+    const std::string asked = "animation " + number(index) + ": ";
+    if (title_cut != host::Cutoff::none) {
+        cut_off = asked + "DLLGetTitle kind 1: " + host::describe(title_cut, 1, "entries");
+    }
     preview.index = index;
-    preview.title = title != nullptr ? title : "";
+    preview.title = entry->title;
     const Playback playback = play(api, index);
+    if (playback.cut != host::Cutoff::none && cut_off.empty()) {
+        cut_off = asked + "DLLGetANM kind 1: " +
+                  host::describe(playback.cut, playback.steps.size(), "steps");
+    }
     preview.passes = playback.passes;
     for (const PlayedStep& step : playback.steps) {
         if (step.pass == 0) preview.background = step.file;
@@ -49,11 +59,18 @@ int preview_command(const Invocation& invocation) {
     }
     std::string document;
     std::string what;
+    std::string cut_off;
     if (all) {
         std::vector<AnimationPreview> animations;
-        for (int i = 0; i < enumeration_limit; ++i) {
+        for (int i = 0; cut_off.empty(); ++i) {
+            if (i == host::longest_list) {
+                cut_off =
+                    "DLLGetTitle kind 1: " +
+                    host::describe(host::Cutoff::endless, static_cast<std::size_t>(i), "entries");
+                break;
+            }
             AnimationPreview preview;
-            if (!ask_module(module->api(), i, preview)) break;
+            if (!ask_module(module->api(), i, preview, cut_off)) break;
             animations.push_back(std::move(preview));
         }
         if (animations.empty()) {
@@ -64,7 +81,7 @@ int preview_command(const Invocation& invocation) {
         what = number(static_cast<int>(animations.size())) + " animations";
     } else {
         AnimationPreview preview;
-        if (!ask_module(module->api(), index, preview)) {
+        if (!ask_module(module->api(), index, preview, cut_off)) {
             report_error("the module has no animation " + number(index) +
                          " (DLLGetTitle kind 1 answered 0)");
             return exit_problems;
@@ -72,6 +89,12 @@ int preview_command(const Invocation& invocation) {
         document = preview_svg(preview);
         what = "animation " + number(index) + ", " +
                number(static_cast<int>(preview.steps.size())) + " steps a pass";
+    }
+    if (!cut_off.empty()) {
+        // A preview of answers the tool did not read in full would show an
+        // animation the player never finishes.
+        report_error(cut_off + "; " + shown_output(output) + " was not written");
+        return exit_problems;
     }
     error = write_output(
         output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});

@@ -60,7 +60,7 @@ std::string json(const TitlesReport& report) {
     return document("titles", {{"kind", kind},
                                {"asked", asked},
                                {"titles", entries(titles, kind == KIND_CHAPTER_VIDEO)},
-                               {"stopped", titles.stopped}});
+                               {"stopped", titles.cut != host::Cutoff::none}});
 }
 
 std::string json(const GroupReport& report) {
@@ -68,7 +68,7 @@ std::string json(const GroupReport& report) {
     return document("group", {{"group", group ? Json(*group) : Json()},
                               {"topics", topics ? Json(*topics) : Json()},
                               {"hits", entries(hits, true)},
-                              {"stopped", hits.stopped}});
+                              {"stopped", hits.cut != host::Cutoff::none}});
 }
 
 std::string json(const PagesReport& report) {
@@ -76,7 +76,7 @@ std::string json(const PagesReport& report) {
     return document("pages", {{"kind", kind},
                               {"index", index},
                               {"pages", entries(pages, false)},
-                              {"stopped", pages.stopped}});
+                              {"stopped", pages.cut != host::Cutoff::none}});
 }
 
 std::string json(const PlayReport& report) {
@@ -96,7 +96,7 @@ std::string json(const PlayReport& report) {
                              {"passes", playback.passes},
                              {"steps", steps},
                              {"delivered", playback.steps.size()},
-                             {"stopped", playback.stopped}});
+                             {"stopped", playback.cut != host::Cutoff::none}});
 }
 
 std::string json(const ContextReport& report) {
