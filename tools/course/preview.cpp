@@ -1,13 +1,27 @@
 // The animation preview: what the module answers about each animation,
-// drawn as a storyboard (see preview_drawing.cpp).
+// drawn as a storyboard (preview_drawing.cpp, preview_page.cpp), with the
+// likely mistakes flagged and printed, and with --changes what changed since
+// the release.
 #include "tools/course/preview.h"
 
+#include <stdexcept>
+#include <string_view>
+
+#include "tools/catalogue_listing.h"
 #include "tools/course/course_module.h"
 #include "tools/course/files.h"
 #include "tools/course/output.h"
+#include "tools/course/windows1252.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
+
+// The committed catalogue listing (verify.cpp) and the flags the course has
+// on purpose (preview_expected_flags.txt), both put into the tool at build
+// time.
+extern const std::string_view release_listing;
+extern const std::string_view preview_expected_flags;
+
 namespace {
 
 std::string number(int value) {
@@ -30,7 +44,53 @@ bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& pre
     return true;
 }
 
+const std::vector<ExpectedFlag>& expected_flags() {
+    static const std::vector<ExpectedFlag> list = [] {
+        try {
+            return parse_expected_flags(preview_expected_flags);
+        } catch (const std::runtime_error& error) {
+            // The build put a broken list into the tool: say so, count nothing as expected.
+            report_error("preview_expected_flags.txt " + std::string(error.what()));
+            return std::vector<ExpectedFlag>{};
+        }
+    }();
+    return list;
+}
+
+void find_mistakes(AnimationPreview& preview) {
+    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps));
+    excuse_expected(preview.flags, animation_name(preview), expected_flags());
+}
+
+void compare_with_release(AnimationPreview& preview) {
+    static const auto release = host::listed_first_passes(release_listing);
+    preview.compared = true;
+    if (const auto found = release.find(preview.index); found != release.end())
+        for (const host::ListedStep& s : found->second)
+            preview.release.push_back({s.file, s.x, s.y, s.delay});
+    preview.changes = compare_steps(preview.release, preview.steps);
+}
+
+// Prints each flag that counts on standard error; answers how many.
+int print_flags(const AnimationPreview& preview) {
+    int counted = 0;
+    for (const Flag& flag : preview.flags) {
+        if (!flag.reason.empty()) continue;
+        ++counted;
+        report_error("preview: " + windows1252_to_utf8(animation_name(preview)) + " step " +
+                     number(flag.first + 1) +
+                     (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
+                     windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
+    }
+    return counted;
+}
+
 }  // namespace
+
+std::string animation_name(const AnimationPreview& animation) {
+    const std::string key = host::title_key(animation.title.c_str());
+    return key.empty() ? "#" + number(animation.index) : "[" + key + "]";
+}
 
 int preview_command(const Invocation& invocation) {
     const bool all = invocation.all;
@@ -52,32 +112,35 @@ int preview_command(const Invocation& invocation) {
                      (error.empty() ? "DLLInitANM answered " + number(answer) : error));
         return exit_problems;
     }
-    std::string document;
-    std::string what;
-    if (all) {
-        std::vector<AnimationPreview> animations;
-        for (int i = 0; i < enumeration_limit; ++i) {
-            AnimationPreview preview;
-            if (!ask_module(module->api(), i, preview)) break;
-            animations.push_back(std::move(preview));
-        }
-        if (animations.empty()) {
-            report_error("the module lists no animation (DLLGetTitle kind 1 answered 0 at once)");
-            return exit_problems;
-        }
-        document = preview_html(animations);
-        what = number(static_cast<int>(animations.size())) + " animations";
-    } else {
+    std::vector<AnimationPreview> animations;
+    for (int i = all ? 0 : index; i < (all ? enumeration_limit : index + 1); ++i) {
         AnimationPreview preview;
-        if (!ask_module(module->api(), index, preview)) {
-            report_error("the module has no animation " + number(index) +
-                         " (DLLGetTitle kind 1 answered 0)");
-            return exit_problems;
-        }
-        document = preview_svg(preview);
-        what = "animation " + number(index) + ", " +
-               number(static_cast<int>(preview.steps.size())) + " steps a pass";
+        if (!ask_module(module->api(), i, preview)) break;
+        find_mistakes(preview);
+        if (invocation.changes) compare_with_release(preview);
+        animations.push_back(std::move(preview));
     }
+    if (animations.empty()) {
+        report_error(all ? "the module lists no animation (DLLGetTitle kind 1 answered 0 at once)"
+                         : "the module has no animation " + number(index) +
+                               " (DLLGetTitle kind 1 answered 0)");
+        return exit_problems;
+    }
+    const std::string document = all ? preview_html(animations) : preview_svg(animations.front());
+    std::string what = all ? number(static_cast<int>(animations.size())) + " animations"
+                           : "animation " + number(index) + ", " +
+                                 number(static_cast<int>(animations.front().steps.size())) +
+                                 " steps a pass";
+    int flagged = 0, changed = 0;
+    for (const AnimationPreview& preview : animations) {
+        flagged += print_flags(preview);
+        changed += static_cast<int>(preview.changes.size());
+    }
+    what +=
+        flagged == 0 ? ", no flags" : ", " + number(flagged) + (flagged == 1 ? " flag" : " flags");
+    if (invocation.changes)
+        what += ", " + number(changed) + (changed == 1 ? " step" : " steps") +
+                " changed since the release";
     error = write_output(
         output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
     if (!error.empty()) {
@@ -85,7 +148,7 @@ int preview_command(const Invocation& invocation) {
         return exit_problems;
     }
     print_beside(output, "wrote " + shown_output(output) + ": " + what + "\n");
-    return exit_ok;
+    return flagged == 0 ? exit_ok : exit_problems;
 }
 
 }  // namespace zq::course

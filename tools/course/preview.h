@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/course/animation_flags.h"
 #include "tools/course/commands.h"
+#include "tools/course/step_changes.h"
 #include "tools/course/storyboard.h"
 
 namespace zq::course {
@@ -21,7 +23,17 @@ struct AnimationPreview {
     std::string background;  // Latin-1
     std::vector<PreviewStep> steps;
     int passes = 0;
+    std::vector<Flag> flags;
+    // With --changes: the release's first pass, drawn as a ghost, and what
+    // changed since.
+    bool compared = false;
+    std::vector<PreviewStep> release;
+    std::vector<StepChange> changes;
 };
+
+// "[87a]" for a course animation, "#0" for one without a title key: how the
+// list of expected flags and the messages name it.
+std::string animation_name(const AnimationPreview& animation);
 
 // The 640 x 480 stage with its title above and its timeline and legend
 // below, as a standalone SVG document (UTF-8) that needs no script.
@@ -30,7 +42,7 @@ std::string preview_svg(const AnimationPreview& animation);
 // play, pause, step and scrub it.
 std::string preview_html(const std::vector<AnimationPreview>& animations);
 
-// zqcourse preview N -o FILE.svg | --all -o FILE.html
+// zqcourse preview N -o FILE.svg | --all -o FILE.html [--changes]
 int preview_command(const Invocation& invocation);
 
 }  // namespace zq::course
