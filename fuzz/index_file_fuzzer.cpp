@@ -13,7 +13,7 @@
 #include "fuzz_support.h"
 #include "interface/module_state.h"
 #include "reference_model.h"
-#include "tools/course/index_analysis.h"
+#include "tools/course/core/index_analysis.h"
 #include "zq_anm/course_module.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "frameindex/index_writer.h"
 #include "fuzz_support.h"
 #include "reference_model.h"
-#include "tools/course/manifest.h"
-#include "tools/course/reachability.h"
+#include "tools/course/core/manifest.h"
+#include "tools/course/core/reachability.h"
 
 namespace {
 

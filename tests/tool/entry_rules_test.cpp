@@ -1,4 +1,4 @@
-#include "tools/course/entry_rules.h"
+#include "tools/course/core/entry_rules.h"
 
 #include <gtest/gtest.h>
 

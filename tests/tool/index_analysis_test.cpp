@@ -1,6 +1,6 @@
 // Reading index files the way the module does: damage with its place, and
 // entries that no lookup returns.
-#include "tools/course/index_analysis.h"
+#include "tools/course/core/index_analysis.h"
 
 #include <gtest/gtest.h>
 

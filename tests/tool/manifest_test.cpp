@@ -1,6 +1,6 @@
 // The manifest reader: what it accepts, and that it refuses every frame the
 // module would not serve as written.
-#include "tools/course/manifest.h"
+#include "tools/course/core/manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "frameindex/index_format.h"
 #include "frameindex/index_writer.h"
-#include "tools/course/index_analysis.h"
+#include "tools/course/core/index_analysis.h"
 
 namespace zq::course {
 namespace {

@@ -1,11 +1,11 @@
 // Text for the terminal and for --json.
-#include "tools/course/output.h"
+#include "tools/course/core/output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tools/course/windows1252.h"
+#include "tools/course/core/windows1252.h"
 
 namespace zq::course {
 namespace {

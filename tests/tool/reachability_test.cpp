@@ -1,6 +1,6 @@
 // Which stored names a query can reach, checked against the module's own
 // rewriting by trying every query.
-#include "tools/course/reachability.h"
+#include "tools/course/core/reachability.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Turning the player's queries into an index the module serves.
-#include "tools/course/sample_index.h"
+#include "tools/course/core/sample_index.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frameindex/index_writer.h"
-#include "tools/course/index_analysis.h"
+#include "tools/course/core/index_analysis.h"
 
 namespace zq::course {
 namespace {

@@ -1,11 +1,11 @@
 // The storyboard read from an animation's steps alone: which steps make a
 // walk, which part each step belongs to, where the phases end; and the
 // likely mistakes flagged from it.
-#include "tools/course/storyboard.h"
+#include "tools/course/core/storyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/course/animation_flags.h"
+#include "tools/course/core/animation_flags.h"
 
 namespace zq::course {
 namespace {

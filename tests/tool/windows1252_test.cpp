@@ -1,11 +1,11 @@
 // UTF-8 text to the module's Windows-1252 bytes and back.
-#include "tools/course/windows1252.h"
+#include "tools/course/core/windows1252.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tools/course/name_display.h"
+#include "tools/course/core/name_display.h"
 
 namespace zq::course {
 namespace {

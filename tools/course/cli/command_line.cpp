@@ -1,0 +1,599 @@
+#include "tools/course/cli/command_line.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/course/commands/preview.h"
+#include "tools/course/core/output.h"
+#include "tools/course/io/files.h"
+#include "zq_anm/course_module.h"
+
+namespace zq::course {
+namespace {
+
+constexpr std::size_t any = 100000;
+const char* const exit_status_help =
+    "Exit status: 0 fine, 1 problems found, 2 a command line it cannot act on.\n";
+
+std::string last(int count) {
+    return std::to_string(count - 1);
+}
+
+// The checks of the option values.
+
+void store_output(Invocation& invocation, const std::string& value) {
+    std::error_code error;
+    if (value.empty()) throw UsageError("-o needs a file name");
+    if (value != standard_stream && std::filesystem::is_directory(path_from_utf8(value), error)) {
+        throw UsageError("-o " + value + " names a folder: name a file to write");
+    }
+    invocation.output = value;
+}
+
+void store_prefix(Invocation& invocation, const std::string& value) {
+    invocation.prefix = module_text_argument(value, "prefix");
+}
+
+void store_module(Invocation& invocation, const std::string& value) {
+    // A bare file name would send the system loader searching its own
+    // folders; the user means the file, wherever the current folder is.
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path_from_utf8(value), error);
+    invocation.module = error ? value : utf8_from_path(absolute);
+}
+
+void store_index(Invocation& invocation, const std::string& value) {
+    invocation.index = value;
+}
+
+void store_topics(Invocation& invocation, const std::string& value) {
+    std::vector<std::int32_t> topics;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        topics.push_back(
+            parse_number(value.substr(start, comma - start), 0, 999999, "each topic number"));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (topics.size() > ZQ_ANM_TOPIC_LIST_CAPACITY) {
+        throw UsageError("--topics gives " + std::to_string(topics.size()) +
+                         " topic numbers; the module takes at most " +
+                         std::to_string(ZQ_ANM_TOPIC_LIST_CAPACITY));
+    }
+    invocation.topics = std::move(topics);
+}
+
+void store_only(Invocation& invocation, const std::string& value) {
+    CourseParts parts{false, false, false, false, false};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', start);
+        const std::string part = value.substr(start, comma - start);
+        bool* chosen = part == "pages"         ? &parts.pages
+                       : part == "examples"    ? &parts.examples
+                       : part == "videos"      ? &parts.videos
+                       : part == "backgrounds" ? &parts.backgrounds
+                       : part == "pictures"    ? &parts.pictures
+                                               : nullptr;
+        if (chosen == nullptr) {
+            throw UsageError(
+                "--only takes pages, examples, videos, backgrounds and pictures, not \"" + part +
+                "\"");
+        }
+        *chosen = true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    invocation.only = parts;
+}
+
+void store_json(Invocation& invocation, const std::string&) {
+    invocation.json = true;
+}
+void store_summary(Invocation& invocation, const std::string&) {
+    invocation.summary = true;
+}
+void store_all(Invocation& invocation, const std::string&) {
+    invocation.all = true;
+}
+
+void store_changes(Invocation& invocation, const std::string&) {
+    invocation.changes = true;
+}
+
+int help_command(const Invocation& invocation);
+
+}  // namespace
+
+const std::vector<OptionRow>& option_table() {
+    static const std::vector<OptionRow> table = {
+        {"--output", "-o", "FILE", "the file to write (- standard output)", store_output},
+        {"--prefix", nullptr, "P", "the folder prefix of the queries (default M)", store_prefix},
+        {"--only", nullptr, "PARTS", "parts: pages,examples,videos,backgrounds,pictures",
+         store_only},
+        {"--topics", nullptr, "LIST", "your own topic numbers, comma-separated (at most 256)",
+         store_topics},
+        {"--all", nullptr, nullptr, "every animation; with help, every help page", store_all},
+        {"--summary", nullptr, nullptr, "the background and the first pass only", store_summary},
+        {"--changes", nullptr, nullptr, "what changed since the release, over its ghost",
+         store_changes},
+        {"--index", nullptr, "FILE", "the index file for DLLInitANM (default: an empty one)",
+         store_index},
+        {"--module", nullptr, "PATH", "the module file (default: the one beside the program)",
+         store_module},
+        {"--json", nullptr, nullptr, "machine-readable output (UTF-8)", store_json},
+    };
+    return table;
+}
+
+const std::vector<CommandRow>& command_table() {
+    static const std::vector<CommandRow> table = {
+        {"index build",
+         "MANIFEST -o FILE",
+         "write an index file from a manifest",
+         "Writes an index file from a manifest: one frame per line, NAME<TAB>VALUE\n"
+         "(decimal or 0x hex, negative allowed), '#' comments and blank lines ignored,\n"
+         "UTF-8 text holding characters of Windows-1252 only. Refuses, one line per\n"
+         "problem and without writing anything, names over 31 bytes, names holding\n"
+         "the scramble key byte 0x9D or spaces around them, duplicate names, more\n"
+         "than 1024 entries, names no query can reach after the module's rewriting,\n"
+         "and names the name table cannot place within 1024 probes.\n\n"
+         "FILE is replaced in one step (a symbolic link's target, keeping its\n"
+         "permissions, owner and group); a file you may not write is refused, and a\n"
+         "FIFO or a device such as /dev/null is written through.\n"
+         "MANIFEST - reads standard input, -o - writes standard output.\n",
+         {"--output"},
+         1,
+         1,
+         index_build},
+        {"index check",
+         "FILE",
+         "report what the module makes of an index file",
+         "Reads an index file the way the module does and reports what would go\n"
+         "wrong: damage (with entry number and byte offset), and entries that no\n"
+         "lookup can return (duplicates, names no query reaches, names the name table\n"
+         "cannot place). FILE - reads standard input.\n",
+         {"--json"},
+         1,
+         1,
+         index_check},
+        {"index dump",
+         "FILE",
+         "list an index file's entries and their slots",
+         "Lists the entries of an index file: name, frame value, byte offset, name\n"
+         "table slot and the probes it took, then the same findings as \"index check\".\n"
+         "Of a damaged file it lists the entries before the damage.\n",
+         {"--json"},
+         1,
+         1,
+         index_dump},
+        {"index from-course",
+         "-o FILE [--prefix P] [--only PARTS]",
+         "write an index for the course's files",
+         "Writes an index for the course's own files, asked for as P\\FILE (default\n"
+         "prefix M), each stored under the name the module looks up for that query,\n"
+         "with frame values 1, 2, 3, ... The files come from the module: topic pages,\n"
+         "example pages, chapter videos, animation backgrounds and pictures, or the\n"
+         "parts --only names. Files the index cannot hold are listed, and the exit\n"
+         "status is then 1: the whole course does not fit one index (its picture\n"
+         "names bunch on a few start slots of the name table).\n",
+         {"--output", "--prefix", "--only", "--module"},
+         0,
+         0,
+         index_from_course},
+        {"titles",
+         "KIND",
+         "titles and files of one kind",
+         "Lists titles and files: KIND 1 animations, 2 topic pages, 3 example pages\n"
+         "(DLLGetTitle), 4 chapter videos (DLLGetNextTPC, topic group 4).\n",
+         {"--module", "--index", "--json"},
+         1,
+         1,
+         browse_titles},
+        {"group",
+         "N | --topics LIST",
+         "the entries of a topic group",
+         "Lists the entries of topic group N (0 to 4) one hit at a time, as\n"
+         "DLLGetNextTPC delivers them; with --topics 4,32,118 the search runs over\n"
+         "your own topic numbers.\n",
+         {"--module", "--index", "--topics", "--json"},
+         0,
+         1,
+         browse_group},
+        {"pages",
+         "KIND INDEX",
+         "the pages of a topic",
+         "Lists the pages of the topic that starts at INDEX (DLLGetANM): KIND 2 topic\n"
+         "pages, INDEX 0 to " +
+             last(ZQ_ANM_TOPIC_PAGE_COUNT) + "; KIND 3 example pages, INDEX 0 to " +
+             last(ZQ_ANM_EXAMPLE_PAGE_COUNT) + ".\n",
+         {"--module", "--index", "--json"},
+         2,
+         2,
+         browse_pages},
+        {"play",
+         "INDEX [--summary]",
+         "the steps of an animation, pass by pass",
+         "Plays animation INDEX (0 to " + last(ZQ_ANM_ANIMATION_COUNT) +
+             ") through DLLGetANM: every step delivered, with\n"
+             "the pass of the repeated section it belongs to. --summary shows the first\n"
+             "pass only. An animation that never ends is stopped, with exit status 1.\n",
+         {"--module", "--index", "--json", "--summary"},
+         1,
+         1,
+         browse_play},
+        {"context",
+         "KEY...",
+         "help context numbers of title keys",
+         "Shows the help context number of each title key, such as 4.1, 5.3a or 118a\n"
+         "(DLLGetContextHelp).\n",
+         {"--module", "--index", "--json"},
+         1,
+         any,
+         browse_context},
+        {"frame",
+         "INDEXFILE NAME...",
+         "frame values of frame names",
+         "Loads INDEXFILE into the module (DLLInitANM) and shows the frame value of\n"
+         "each frame name (DLLOpenFrame), with the name the module looks up for it.\n"
+         "INDEXFILE - reads standard input.\n",
+         {"--module", "--json"},
+         2,
+         any,
+         browse_frame},
+        {"preview",
+         "N -o FILE.svg | --all -o FILE.html [--changes]",
+         "see how the animations move, and their likely mistakes",
+         "Draws animation N (0 to " + last(ZQ_ANM_ANIMATION_COUNT) +
+             ") on the player's 640 x 480 stage as an SVG file, from\n"
+             "what the module answers (DLLGetTitle, DLLGetANM): a labelled box for each\n"
+             "place, each part's path, and the first pass played in time. --all puts\n"
+             "every animation on one HTML page. Open the file in a web browser.\n"
+             "Likely mistakes are flagged in red and printed: a jump inside a path,\n"
+             "places of one path 1 to 3 px apart, a short hold, a value out of range,\n"
+             "a part beside its own path. Flags the course has on purpose are listed\n"
+             "with their reason and do not count; any other makes the exit status 1.\n"
+             "--changes draws the release's places as a ghost and lists each step\n"
+             "changed, added or removed since.\n",
+         {"--output", "--module", "--all", "--changes"},
+         0,
+         1,
+         preview_command},
+        {"verify",
+         "[--module PATH]",
+         "compare a module file with this release's answers",
+         "Asks the module file every question of the catalogue listing that this\n"
+         "release was made from (built into the tool) and compares each answer: the\n"
+         "titles, page runs, animation steps, topic group searches and help numbers.\n"
+         "Names the first difference; exit status 1 when there is one.\n",
+         {"--module", "--json"},
+         0,
+         0,
+         verify},
+        {"demo",
+         "",
+         "a short tour of the module",
+         "A short tour: builds a sample index from the course, loads it into the\n"
+         "module and asks a few questions of every kind.\n",
+         {"--module"},
+         0,
+         0,
+         demo},
+        {"--version",
+         "",
+         "the versions of the tool and of the module it loads",
+         "Prints the version of the tool and that of the module file it loads, read\n"
+         "from the module itself (its version resource on Windows, a version note\n"
+         "in the library elsewhere).\n",
+         {"--module", "--json"},
+         0,
+         0,
+         versions},
+        {"help",
+         "[COMMAND] [--all]",
+         "this text, or a command's",
+         "Lists the commands, or tells more about one (as \"zqcourse COMMAND --help\"\n"
+         "does). With --all, every help page: the tool's whole manual.\n",
+         {"--all"},
+         0,
+         2,
+         help_command},
+    };
+    return table;
+}
+
+namespace {
+
+const OptionRow* option_named(const std::string& name) {
+    for (const OptionRow& row : option_table()) {
+        if (name == row.name || (row.short_name != nullptr && name == row.short_name)) return &row;
+    }
+    return nullptr;
+}
+
+const CommandRow* command_named(const std::string& name) {
+    for (const CommandRow& command : command_table()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+std::string option_help(const CommandRow& command) {
+    std::string text;
+    for (const OptionRow& row : option_table()) {
+        if (std::find(command.options.begin(), command.options.end(), row.name) ==
+            command.options.end()) {
+            continue;
+        }
+        std::string names = row.short_name != nullptr
+                                ? std::string(row.short_name) + ", " + row.name
+                                : std::string(row.name);
+        if (row.value != nullptr) names += std::string(" ") + row.value;
+        text += "  " + pad_right(names, 17) + "  " + row.help + "\n";
+    }
+    return text + "  -h, --help         this text\n";
+}
+
+std::string command_help(const CommandRow& command) {
+    return "usage: zqcourse " + command.name + (command.usage.empty() ? "" : " ") + command.usage +
+           "\n\n" + command.about + "\noptions:\n" + option_help(command) + "\n" + exit_status_help;
+}
+
+std::string command_list(const std::string& group) {
+    std::string text;
+    for (const CommandRow& command : command_table()) {
+        if (!group.empty() && command.name.rfind(group + " ", 0) != 0) continue;
+        text += "  " + pad_right(command.name, 19) + command.summary + "\n";
+    }
+    return text;
+}
+
+std::string general_help() {
+    return "zqcourse: the course tool of the course module\n\n"
+           "usage: zqcourse COMMAND [ARGUMENTS] [OPTIONS]\n\ncommands:\n" +
+           command_list("") +
+           "\nOptions may stand before or after the command. \"zqcourse COMMAND --help\"\n"
+           "tells more. The module file is zq_anm.dll beside the program on Windows,\n"
+           "libzq_anm.so.1 beside it or in ../lib elsewhere, unless --module names one.\n" +
+           exit_status_help;
+}
+
+std::string group_help(const std::string& group) {
+    return "usage: zqcourse " + group + " SUBCOMMAND [ARGUMENTS] [OPTIONS]\n\nsubcommands:\n" +
+           command_list(group) + "\n\"zqcourse " + group + " SUBCOMMAND --help\" tells more.\n" +
+           exit_status_help;
+}
+
+// Edits (insert, delete, replace) that turn one word into the other.
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean "titles"?" for a near miss among `choices`, else empty.
+std::string suggestion(const std::string& word, const std::vector<std::string>& choices) {
+    const std::string* best = nullptr;
+    std::size_t best_distance = 3;  // more edits than this suggest nothing
+    for (const std::string& choice : choices) {
+        const std::size_t distance = edit_distance(word, choice);
+        if (distance < best_distance) {
+            best = &choice;
+            best_distance = distance;
+        }
+    }
+    return best != nullptr ? "; did you mean \"" + *best + "\"?" : std::string();
+}
+
+// The words a command line may start with, and the subcommands of a group.
+std::vector<std::string> command_words(const std::string& group) {
+    std::vector<std::string> words;
+    for (const CommandRow& command : command_table()) {
+        const std::size_t space = command.name.find(' ');
+        std::string word;
+        if (group.empty()) {
+            word = command.name.substr(0, space);
+        } else if (command.name.rfind(group + " ", 0) == 0) {
+            word = command.name.substr(space + 1);
+        }
+        if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end()) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+bool is_group(const std::string& word) {
+    const std::vector<std::string> words = command_words("");
+    return command_named(word) == nullptr &&
+           std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The command that the first words name; the words it used are dropped.
+// Null for a group named without its subcommand (`group` then names it).
+const CommandRow* find_command(std::vector<std::string>& words, std::string& group) {
+    const std::string first = words.front();
+    if (is_group(first)) {
+        group = first;
+        if (words.size() < 2) return nullptr;
+        const CommandRow* command = command_named(first + " " + words[1]);
+        if (command == nullptr) {
+            throw UsageError("unknown " + first + " subcommand \"" + words[1] + "\"" +
+                             suggestion(words[1], command_words(first)));
+        }
+        words.erase(words.begin(), words.begin() + 2);
+        return command;
+    }
+    const CommandRow* command = command_named(first);
+    if (command == nullptr) {
+        throw UsageError("unknown command \"" + first + "\"" +
+                         suggestion(first, command_words("")));
+    }
+    words.erase(words.begin());
+    return command;
+}
+
+// The help page that "help WORDS..." asks for.
+std::string help_for(std::vector<std::string> words) {
+    if (words.empty()) return general_help();
+    std::string group;
+    const CommandRow* command = find_command(words, group);
+    if (command == nullptr) return group_help(group);
+    if (!words.empty()) throw UsageError("unexpected argument \"" + words.front() + "\"");
+    return command_help(*command);
+}
+
+int help_command(const Invocation& invocation) {
+    print(invocation.all ? manual() : help_for(invocation.arguments));
+    return exit_ok;
+}
+
+struct GivenOption {
+    const OptionRow* row;
+    std::string word;  // as written
+    std::string value;
+};
+
+struct Parsed {
+    const CommandRow* command = nullptr;
+    std::string help;  // a help page asked for with -h, if any
+    Invocation invocation;
+};
+
+Parsed parse(const std::vector<std::string>& words, std::string& where) {
+    Parsed parsed;
+    std::vector<std::string> positional;
+    std::vector<GivenOption> given;
+    bool help = false;
+    bool options_done = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string word = words[i];
+        // "-", "-5" and everything after "--" are arguments; "--version" is
+        // a command.
+        if (options_done || word.size() < 2 || word[0] != '-' ||
+            (word[1] >= '0' && word[1] <= '9') || command_named(word) != nullptr) {
+            positional.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            options_done = true;
+            continue;
+        }
+        if (word == "-h" || word == "--help") {
+            help = true;
+            continue;
+        }
+        std::optional<std::string> inline_value;
+        const std::size_t equals = word.find('=');
+        if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inline_value = word.substr(equals + 1);
+            word.resize(equals);
+        }
+        const OptionRow* row = option_named(word);
+        if (row == nullptr) {
+            std::vector<std::string> names = {"--help", "--version"};
+            for (const OptionRow& candidate : option_table()) names.emplace_back(candidate.name);
+            throw UsageError("unknown option " + word + suggestion(word, names));
+        }
+        for (const GivenOption& earlier : given) {
+            if (earlier.row == row) {
+                throw UsageError("option " + std::string(row->name) + " given twice: give it once");
+            }
+        }
+        std::string value;
+        if (row->value != nullptr) {
+            if (inline_value) {
+                value = *inline_value;
+            } else if (i + 1 < words.size()) {
+                value = words[++i];
+            } else {
+                throw UsageError("option " + word + " needs a value");
+            }
+        } else if (inline_value) {
+            throw UsageError("option " + word + " takes no value");
+        }
+        given.push_back({row, word, value});
+    }
+    if (positional.empty()) {
+        if (!help && !words.empty()) throw UsageError("no command given");
+        parsed.help = general_help();
+        return parsed;
+    }
+    parsed.command = find_command(positional, where);
+    const std::string group = where;
+    if (parsed.command != nullptr) where = parsed.command->name;
+    if (parsed.command == nullptr) {
+        if (help) {
+            parsed.help = group_help(group);
+            return parsed;
+        }
+        std::string list;
+        for (const std::string& word : command_words(group)) {
+            list += (list.empty() ? "" : ", ") + word;
+        }
+        throw UsageError(group + " needs a subcommand: " + list);
+    }
+    if (help) {
+        parsed.help = command_help(*parsed.command);
+        return parsed;
+    }
+    for (const GivenOption& option : given) {
+        const auto& allowed = parsed.command->options;
+        if (std::find(allowed.begin(), allowed.end(), option.row->name) == allowed.end()) {
+            throw UsageError("option " + option.word + " does not apply here");
+        }
+        option.row->store(parsed.invocation, option.value);
+    }
+    const std::size_t count = positional.size();
+    if (count < parsed.command->least_arguments) {
+        throw UsageError("too few arguments: usage: zqcourse " + parsed.command->name + " " +
+                         parsed.command->usage);
+    }
+    if (count > parsed.command->most_arguments) {
+        throw UsageError("unexpected argument \"" + positional[parsed.command->most_arguments] +
+                         "\"");
+    }
+    parsed.invocation.arguments = std::move(positional);
+    return parsed;
+}
+
+}  // namespace
+
+std::string manual() {
+    std::string text = general_help();
+    for (const CommandRow& command : command_table()) {
+        text += '\n';
+        text += command_help(command);
+    }
+    return text;
+}
+
+int run_command_line(const std::vector<std::string>& words) {
+    std::string where;
+    try {
+        const Parsed parsed = parse(words, where);
+        if (!parsed.help.empty()) {
+            print(parsed.help);
+            return exit_ok;
+        }
+        return parsed.command->run(parsed.invocation);
+    } catch (const UsageError& error) {
+        const std::string named = where.empty() ? "" : " " + where;
+        print_error("zqcourse" + named + ": " + error.what() + " (see \"zqcourse" + named +
+                    " --help\")\n");
+        return exit_usage;
+    }
+}
+
+}  // namespace zq::course

@@ -1,0 +1,78 @@
+// zqcourse: writes and checks the course module's index files and browses
+// the course through the module's exports, as the player would.
+//
+// Command-line texts are UTF-8 inside the tool: Windows hands them over as
+// UTF-16 (wmain), other systems as the bytes typed, which a UTF-8 terminal
+// sends as UTF-8.
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "tools/course/cli/command_line.h"
+#include "tools/course/core/output.h"
+
+namespace zq::course {
+namespace {
+
+// The command's exit status, unless what it printed never got out.
+int run(const std::vector<std::string>& words) {
+#ifdef SIGXFSZ
+    // A file size limit then fails the write, which is reported and cleaned
+    // up, instead of killing the tool half-way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    int status = exit_problems;
+    try {
+        status = run_command_line(words);
+    } catch (const std::exception& error) {
+        print_error(std::string("zqcourse: unexpected failure: ") + error.what() + "\n");
+    } catch (...) {
+        print_error("zqcourse: unexpected failure\n");
+    }
+    const std::string lost = close_standard_output();
+    if (!lost.empty()) {
+        print_error("zqcourse: cannot write standard output: " + lost + "\n");
+        return status == exit_ok ? exit_problems : status;
+    }
+    return status;
+}
+
+}  // namespace
+}  // namespace zq::course
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> words;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string word(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
+            word.resize(word.size() - 1);
+            words.push_back(std::move(word));
+        }
+    } catch (...) {
+        std::fputs("zqcourse: out of memory\n", stderr);
+        return zq::course::exit_problems;
+    }
+    return zq::course::run(words);
+}
+#else
+int main(int argc, char** argv) {
+    std::vector<std::string> words;
+    try {
+        words.assign(argv + 1, argv + argc);
+    } catch (...) {
+        std::fputs("zqcourse: out of memory\n", stderr);
+        return zq::course::exit_problems;
+    }
+    return zq::course::run(words);
+}
+#endif

@@ -1,0 +1,91 @@
+// The commands of zqcourse and what they share.
+#ifndef ZQ_ANM_TOOLS_COURSE_COMMANDS_COMMANDS_H
+#define ZQ_ANM_TOOLS_COURSE_COMMANDS_COMMANDS_H
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zq::course {
+
+inline constexpr int exit_ok = 0;
+inline constexpr int exit_problems = 1;
+inline constexpr int exit_usage = 2;
+
+// A command line the tool cannot act on; main prints it with a pointer to
+// the command's --help and exits with exit_usage.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The parts of the course that "index from-course --only" can choose.
+struct CourseParts {
+    bool pages = true;
+    bool examples = true;
+    bool videos = true;
+    bool backgrounds = true;
+    bool pictures = true;
+};
+
+// The command line after parsing and checking (command_line.cpp): every
+// value here has passed its option's check. Texts are UTF-8 (see main.cpp).
+struct Invocation {
+    std::vector<std::string> arguments;
+    std::optional<std::string> output;
+    std::optional<std::string> prefix;
+    std::optional<std::string> module;
+    std::optional<std::string> index;
+    std::optional<std::vector<std::int32_t>> topics;
+    std::optional<CourseParts> only;
+    bool json = false;
+    bool summary = false;
+    bool all = false;
+    bool changes = false;
+};
+
+int index_build(const Invocation& invocation);
+int index_check(const Invocation& invocation);
+int index_dump(const Invocation& invocation);
+int index_from_course(const Invocation& invocation);
+
+int browse_titles(const Invocation& invocation);
+int browse_group(const Invocation& invocation);
+int browse_pages(const Invocation& invocation);
+int browse_play(const Invocation& invocation);
+int browse_context(const Invocation& invocation);
+int browse_frame(const Invocation& invocation);
+
+int demo(const Invocation& invocation);
+int verify(const Invocation& invocation);
+int versions(const Invocation& invocation);
+
+// Shared helpers.
+// The module the invocation names, loaded; null after reporting why not.
+class CourseModule;
+CourseModule* load_module_or_report(const Invocation& invocation);
+// A whole decimal number in [low, high], or a UsageError naming `what`.
+int parse_number(const std::string& text, int low, int high, const char* what);
+// UTF-8 command-line text as the module's Windows-1252 bytes, or a UsageError.
+std::string module_text_argument(const std::string& text, const char* what);
+// The -o FILE of the command, refused up front (a UsageError) when writing
+// it would be wrong whatever gets written: not given (`missing` says what to
+// do), standard output that is a terminal, or one of `inputs` itself.
+const std::string& checked_output(const Invocation& invocation,
+                                  const std::vector<std::string>& inputs,
+                                  const std::string& missing);
+// The module file the invocation loads, for "-o is the input" checks.
+std::string module_input(const Invocation& invocation);
+// "standard output" for "-", else the path.
+std::string shown_output(const std::string& output);
+// What the command says about its work: on standard error when standard
+// output carries the written file itself.
+void print_beside(const std::string& output, const std::string& text);
+// "error: ..." on standard error.
+void report_error(const std::string& message);
+
+}  // namespace zq::course
+
+#endif

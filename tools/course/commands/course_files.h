@@ -1,0 +1,31 @@
+// The files of the course, as the module's exports name them.
+#ifndef ZQ_ANM_TOOLS_COURSE_COMMANDS_COURSE_FILES_H
+#define ZQ_ANM_TOOLS_COURSE_COMMANDS_COURSE_FILES_H
+
+#include <string>
+#include <vector>
+
+#include "tools/course/commands/commands.h"
+#include "tools/module_file.h"
+
+namespace zq::course {
+
+struct CourseFileGroup {
+    std::string what;                // "topic pages", ...
+    std::string asked;               // the export that names them
+    std::vector<std::string> files;  // Latin-1, in the order the module gave them
+};
+
+// The files of the parts chosen; the animations' (backgrounds and pictures)
+// need an initialised module.
+std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api,
+                                                  const CourseParts& parts);
+
+// "149 topic pages, 47 example pages, ..." with a note for each group the
+// module gave nothing for.
+std::string describe_collection(const std::vector<CourseFileGroup>& groups,
+                                std::vector<std::string>& empty_groups);
+
+}  // namespace zq::course
+
+#endif

@@ -1,0 +1,154 @@
+// The animation preview: what the module answers about each animation,
+// drawn as a storyboard (preview_drawing.cpp, preview_page.cpp), with the
+// likely mistakes flagged and printed, and with --changes what changed since
+// the release.
+#include "tools/course/commands/preview.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "tools/catalogue_listing.h"
+#include "tools/course/core/output.h"
+#include "tools/course/core/windows1252.h"
+#include "tools/course/io/files.h"
+#include "tools/course/io/loaded_module.h"
+#include "zq_anm/course_module.h"
+
+namespace zq::course {
+
+// The committed catalogue listing (verify.cpp) and the flags the course has
+// on purpose (preview_expected_flags.txt), both put into the tool at build
+// time.
+extern const std::string_view release_listing;
+extern const std::string_view preview_expected_flags;
+
+namespace {
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+// What the module answers about animation `index`; false when it has none.
+bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& preview) {
+    const char* title = nullptr;
+    const char* file = nullptr;
+    if (api.get_title(KIND_ANIMATION, index, &title, &file) != 1) return false;
+    preview.index = index;
+    preview.title = title != nullptr ? title : "";
+    const Playback playback = play(api, index);
+    preview.passes = playback.passes;
+    for (const PlayedStep& step : playback.steps) {
+        if (step.pass == 0) preview.background = step.file;
+        if (step.pass == 1) preview.steps.push_back({step.file, step.x, step.y, step.delay});
+    }
+    return true;
+}
+
+const std::vector<ExpectedFlag>& expected_flags() {
+    static const std::vector<ExpectedFlag> list = [] {
+        try {
+            return parse_expected_flags(preview_expected_flags);
+        } catch (const std::runtime_error& error) {
+            // The build put a broken list into the tool: say so, count nothing as expected.
+            report_error("preview_expected_flags.txt " + std::string(error.what()));
+            return std::vector<ExpectedFlag>{};
+        }
+    }();
+    return list;
+}
+
+void find_mistakes(AnimationPreview& preview) {
+    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps));
+    excuse_expected(preview.flags, animation_name(preview), expected_flags());
+}
+
+void compare_with_release(AnimationPreview& preview) {
+    static const auto release = host::listed_first_passes(release_listing);
+    preview.compared = true;
+    if (const auto found = release.find(preview.index); found != release.end())
+        for (const host::ListedStep& s : found->second)
+            preview.release.push_back({s.file, s.x, s.y, s.delay});
+    preview.changes = compare_steps(preview.release, preview.steps);
+}
+
+// Prints each flag that counts on standard error; answers how many.
+int print_flags(const AnimationPreview& preview) {
+    int counted = 0;
+    for (const Flag& flag : preview.flags) {
+        if (!flag.reason.empty()) continue;
+        ++counted;
+        report_error("preview: " + windows1252_to_utf8(animation_name(preview)) + " step " +
+                     number(flag.first + 1) +
+                     (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
+                     windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
+    }
+    return counted;
+}
+
+}  // namespace
+
+std::string animation_name(const AnimationPreview& animation) {
+    const std::string key = host::title_key(animation.title.c_str());
+    return key.empty() ? "#" + number(animation.index) : "[" + key + "]";
+}
+
+int preview_command(const Invocation& invocation) {
+    const bool all = invocation.all;
+    if (all == !invocation.arguments.empty()) {
+        throw UsageError(all ? "give an animation N or --all, not both"
+                             : "name an animation N, or --all for every animation");
+    }
+    const std::string& output = checked_output(
+        invocation, {module_input(invocation)},
+        std::string("say where to write the preview with -o FILE") + (all ? ".html" : ".svg"));
+    const int index =
+        all ? 0 : parse_number(invocation.arguments[0], 0, ZQ_ANM_ANIMATION_COUNT - 1, "N");
+    CourseModule* module = load_module_or_report(invocation);
+    if (module == nullptr) return exit_problems;
+    std::string error;
+    const int answer = module->initialise("", error);
+    if (!error.empty() || answer != 1) {
+        report_error("cannot initialise the module: " +
+                     (error.empty() ? "DLLInitANM answered " + number(answer) : error));
+        return exit_problems;
+    }
+    std::vector<AnimationPreview> animations;
+    for (int i = all ? 0 : index; i < (all ? enumeration_limit : index + 1); ++i) {
+        AnimationPreview preview;
+        if (!ask_module(module->api(), i, preview)) break;
+        find_mistakes(preview);
+        if (invocation.changes) compare_with_release(preview);
+        animations.push_back(std::move(preview));
+    }
+    if (animations.empty()) {
+        report_error(all ? "the module lists no animation (DLLGetTitle kind 1 answered 0 at once)"
+                         : "the module has no animation " + number(index) +
+                               " (DLLGetTitle kind 1 answered 0)");
+        return exit_problems;
+    }
+    const std::string document = all ? preview_html(animations) : preview_svg(animations.front());
+    std::string what = all ? number(static_cast<int>(animations.size())) + " animations"
+                           : "animation " + number(index) + ", " +
+                                 number(static_cast<int>(animations.front().steps.size())) +
+                                 " steps a pass";
+    int flagged = 0, changed = 0;
+    for (const AnimationPreview& preview : animations) {
+        flagged += print_flags(preview);
+        changed += static_cast<int>(preview.changes.size());
+    }
+    what +=
+        flagged == 0 ? ", no flags" : ", " + number(flagged) + (flagged == 1 ? " flag" : " flags");
+    if (invocation.changes)
+        what += ", " + number(changed) + (changed == 1 ? " step" : " steps") +
+                " changed since the release";
+    error = write_output(
+        output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
+    if (!error.empty()) {
+        report_error("cannot write " + shown_output(output) + ": " + error);
+        return exit_problems;
+    }
+    print_beside(output, "wrote " + shown_output(output) + ": " + what + "\n");
+    return flagged == 0 ? exit_ok : exit_problems;
+}
+
+}  // namespace zq::course

@@ -1,0 +1,22 @@
+// zqcourse --version: the tool's version, and the version and file of the
+// course module it loads, read from the loaded module itself (the module has
+// no export that tells).
+#ifndef ZQ_ANM_TOOLS_COURSE_COMMANDS_VERSION_H
+#define ZQ_ANM_TOOLS_COURSE_COMMANDS_VERSION_H
+
+#include <string>
+
+namespace zq::course {
+
+struct LoadedModuleVersion {
+    std::string version;  // "1.0.0"; empty when the module carries none
+    std::string file;     // the file the system loaded it from
+};
+
+// The version of the loaded module that holds `code`: on Windows its version
+// resource, elsewhere its "zq_anm" ELF note.
+LoadedModuleVersion loaded_module_version(const void* code);
+
+}  // namespace zq::course
+
+#endif

@@ -1,0 +1,227 @@
+#include "tools/course/core/output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "tools/course/core/windows1252.h"
+
+namespace zq::course {
+namespace {
+
+// The first error writing standard output, kept for the end of the run.
+int stdout_error = 0;
+
+std::string lower(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        result.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return result;
+}
+
+// Code point of the UTF-8 sequence at `at` and its length; a byte that
+// starts no UTF-8 sequence counts as itself.
+char32_t next_character(std::string_view text, std::size_t& at) {
+    char32_t value = 0;
+    const std::size_t length = decode_utf8(text, at, value);
+    if (length == 0) value = static_cast<unsigned char>(text[at]);
+    at += length == 0 ? 1 : length;
+    return value;
+}
+
+std::size_t character_count(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++count) next_character(utf8, at);
+    return count;
+}
+
+#ifdef _WIN32
+// True when the stream is a console window, which then gets UTF-16.
+bool write_console(DWORD which, std::string_view utf8) {
+    HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return false;
+    if (utf8.empty()) return true;
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return true;
+}
+#endif
+
+void emit(std::FILE* stream, std::string_view utf8, bool force_utf8) {
+#ifdef _WIN32
+    std::fflush(stream);
+    if (write_console(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, utf8)) return;
+#endif
+    const std::string bytes =
+        force_utf8 ? std::string(utf8) : encode_for(utf8, terminal_encoding());
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout &&
+        stdout_error == 0) {
+        stdout_error = errno != 0 ? errno : EIO;
+    }
+}
+
+}  // namespace
+
+TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
+    const char* chosen = nullptr;
+    for (const char* candidate : {lc_all, lc_ctype, lang}) {
+        if (candidate != nullptr && *candidate != '\0') {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+#ifdef _WIN32
+        return TextEncoding::utf8;
+#else
+        return TextEncoding::ascii;
+#endif
+    }
+    const std::string name = lower(chosen);
+    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) {
+        return TextEncoding::utf8;
+    }
+    if (name.find("1252") != std::string::npos) return TextEncoding::windows1252;
+    for (const char* latin : {"8859-1", "88591", "latin1", "latin-1"}) {
+        if (name.find(latin) != std::string::npos) return TextEncoding::latin1;
+    }
+    return TextEncoding::ascii;
+}
+
+TextEncoding terminal_encoding() {
+    static const TextEncoding encoding =
+        encoding_from_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    return encoding;
+}
+
+std::string encode_for(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::utf8) return std::string(utf8);
+    std::string result;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t c = next_character(utf8, at);
+        const auto byte = windows1252_byte(c);
+        if (c < 0x80) {
+            result.push_back(static_cast<char>(c));
+        } else if (encoding == TextEncoding::latin1 && c >= 0xA0 && c <= 0xFF) {
+            result.push_back(static_cast<char>(static_cast<unsigned char>(c)));
+        } else if (encoding == TextEncoding::windows1252 && byte) {
+            result.push_back(static_cast<char>(*byte));
+        } else if (encoding == TextEncoding::ascii && byte) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "<%02X>", static_cast<unsigned>(*byte));
+            result += escaped;
+        } else {
+            result.push_back('?');
+        }
+    }
+    return result;
+}
+
+void print(std::string_view utf8) {
+    emit(stdout, utf8, false);
+}
+void print_error(std::string_view utf8) {
+    emit(stderr, utf8, false);
+}
+void print_utf8(std::string_view utf8) {
+    emit(stdout, utf8, true);
+}
+
+std::string close_standard_output() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) != 0 && stdout_error == 0) stdout_error = EIO;
+    errno = 0;
+    if (std::fclose(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    return stdout_error == 0 ? std::string() : std::generic_category().message(stdout_error);
+}
+
+std::string count_of(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::size_t display_width(std::string_view utf8) {
+    const TextEncoding encoding = terminal_encoding();
+    // Latin-1 and ASCII output take one column per byte.
+    return encoding == TextEncoding::utf8 ? character_count(utf8)
+                                          : encode_for(utf8, encoding).size();
+}
+
+std::string pad_right(std::string_view utf8, std::size_t width) {
+    std::string result(utf8);
+    for (std::size_t n = display_width(utf8); n < width; ++n) result.push_back(' ');
+    return result;
+}
+
+std::string pad_left(std::string_view utf8, std::size_t width) {
+    std::string result;
+    for (std::size_t n = display_width(utf8); n < width; ++n) result.push_back(' ');
+    return result.append(utf8);
+}
+
+std::string format_table(const std::vector<TableRow>& rows, const std::vector<bool>& right,
+                         std::string_view indent) {
+    std::vector<std::size_t> widths;
+    for (const TableRow& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], display_width(row[column]));
+        }
+    }
+    std::string text;
+    for (const TableRow& row : rows) {
+        std::string line(indent);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0) line += "  ";
+            const bool last = column + 1 == row.size();
+            const bool to_right = column < right.size() && right[column];
+            if (to_right) {
+                line += pad_left(row[column], widths[column]);
+            } else {
+                line += last ? row[column] : pad_right(row[column], widths[column]);
+            }
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string escape_json_controls(std::string_view json) {
+    std::string result;
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(json[at]);
+        unsigned control = 0x100;
+        if (byte == 0x7F) {
+            control = byte;
+        } else if (byte == 0xC2 && at + 1 < json.size()) {
+            const auto next = static_cast<unsigned char>(json[at + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                control = next;
+                ++at;
+            }
+        }
+        if (control == 0x100) {
+            result.push_back(static_cast<char>(byte));
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04X", control);
+        result += escaped;
+    }
+    return result;
+}
+
+}  // namespace zq::course

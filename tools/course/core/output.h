@@ -1,0 +1,62 @@
+// Printing: UTF-8 text inside the tool, converted at the edge for a terminal
+// that is not UTF-8.
+#ifndef ZQ_ANM_TOOLS_COURSE_CORE_OUTPUT_H
+#define ZQ_ANM_TOOLS_COURSE_CORE_OUTPUT_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq::course {
+
+enum class TextEncoding { utf8, windows1252, latin1, ascii };
+
+// What the locale variables ask for (LC_ALL, then LC_CTYPE, then LANG, the
+// first one set): UTF-8, Windows-1252, ISO-8859-1 or, for C/POSIX and
+// anything unknown, ASCII with the other characters written as their
+// Windows-1252 byte, <E1>. With none set, Windows writes UTF-8 and other
+// systems ASCII.
+TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+TextEncoding terminal_encoding();
+
+// The UTF-8 text converted for `encoding`.
+std::string encode_for(std::string_view utf8, TextEncoding encoding);
+
+// Standard output and standard error. A Windows console gets the text as
+// UTF-16, so it shows right whatever its code page.
+void print(std::string_view utf8);
+void print_error(std::string_view utf8);
+// For machine-readable output, which is UTF-8 whatever the locale says.
+void print_utf8(std::string_view utf8);
+
+// Flushes and closes standard output at the end of a run. Empty when all
+// that was printed got out, else why not ("No space left on device").
+std::string close_standard_output();
+
+// "1 entry", "2 entries".
+std::string count_of(std::size_t n, const char* one, const char* many);
+
+// The columns the text takes on the terminal: characters as written for its
+// encoding, so "<E9>" for an é on an ASCII terminal counts four.
+std::size_t display_width(std::string_view utf8);
+
+// Pads or leaves as is, by display width.
+std::string pad_right(std::string_view utf8, std::size_t width);
+std::string pad_left(std::string_view utf8, std::size_t width);
+
+// Rows of cells as lines: each column as wide as its widest cell, two spaces
+// apart, right-aligned where `right` says so; the last column is not padded.
+// Every line starts with `indent` and ends with a newline.
+using TableRow = std::vector<std::string>;
+std::string format_table(const std::vector<TableRow>& rows, const std::vector<bool>& right,
+                         std::string_view indent = "  ");
+
+// A JSON document's C1 control characters (U+0080 to U+009F, which the five
+// unassigned bytes become) and DEL written as \u escapes, which a terminal
+// shows instead of obeying.
+std::string escape_json_controls(std::string_view json);
+
+}  // namespace zq::course
+
+#endif

@@ -1,0 +1,111 @@
+// What each command found, as one value per command. A text renderer and a
+// JSON renderer take it (render.h); both open the value with a structured
+// binding of all its fields, so a field added here fails to compile until
+// both show it. Texts are the module's Windows-1252 bytes unless a comment
+// says UTF-8.
+#ifndef ZQ_ANM_TOOLS_COURSE_CORE_REPORTS_H
+#define ZQ_ANM_TOOLS_COURSE_CORE_REPORTS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/course/core/index_analysis.h"
+
+namespace zq::course {
+
+struct CatalogueEntry {
+    std::string title;
+    std::string file;
+    int kind = 0;
+    int index = 0;
+};
+
+struct Listing {
+    std::vector<CatalogueEntry> entries;
+    bool stopped = false;  // the module never ended the run; the tool's guard did
+};
+
+struct PlayedStep {
+    int step = 0;  // index in the animation's sequence
+    int pass = 0;  // 0 for the background, then 1, 2, ... for each run of the section
+    std::string file;
+    int x = 0;
+    int y = 0;
+    int delay = 0;
+};
+
+struct Playback {
+    std::vector<PlayedStep> steps;
+    int passes = 0;  // how often the repeated section played
+    bool stopped = false;
+};
+
+struct TitlesReport {
+    int kind = 0;
+    std::string asked;  // the export and argument that gave them (UTF-8)
+    Listing titles;
+};
+
+struct GroupReport {
+    std::optional<int> group;                         // a topic group, or
+    std::optional<std::vector<std::int32_t>> topics;  // the caller's topic numbers
+    Listing hits;
+};
+
+struct PagesReport {
+    int kind = 0;
+    int index = 0;
+    Listing pages;
+};
+
+struct PlayReport {
+    int index = 0;
+    std::optional<std::string> title;
+    bool summary = false;  // the background and the first pass only
+    Playback playback;
+};
+
+struct ContextAnswer {
+    std::string key;
+    int context = -1;  // -1: no help context
+};
+
+struct ContextReport {
+    std::vector<ContextAnswer> keys;
+};
+
+struct FrameAnswer {
+    std::string name;
+    std::optional<std::string> looked_up;  // none: too long to look up
+    int value = -1;                        // -1: not found
+};
+
+struct FrameReport {
+    std::string index_file;  // as given (UTF-8)
+    std::vector<FrameAnswer> frames;
+};
+
+struct IndexCheckReport {
+    std::string file;      // as given (UTF-8)
+    bool entries = false;  // "index dump": list every entry
+    IndexFileReport analysis;
+};
+
+struct VersionReport {
+    std::string tool;            // this program's version
+    std::string module_version;  // empty: the module carries none
+    std::string module_file;     // UTF-8
+};
+
+struct VerifyReport {
+    std::string module_file;  // UTF-8
+    std::string release;      // the version whose listing was compared
+    std::size_t answers = 0;  // lines of the listing compared
+    std::string difference;   // empty when every answer agrees (UTF-8)
+};
+
+}  // namespace zq::course
+
+#endif
