@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 #include "zq_anm/course_module.h"
@@ -99,6 +100,7 @@ void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
               std::vector<Flag>& flags) {
     std::vector<std::vector<std::pair<int, int>>> segments(at(board.path_count));
     std::vector<int> previous(at(board.path_count), -1);
+    std::vector<std::set<int>> visited(at(board.path_count));  // places, per path
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (std::find(board.slips.begin(), board.slips.end(), static_cast<int>(i)) !=
             board.slips.end())
@@ -106,16 +108,23 @@ void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
         const int path = board.path_of_step[i];
         const int place = board.place_of_step[i];
         const int before = previous[at(path)];
+        // The smallest distance beside a stretch, and whether the place
+        // lies on one: a part back on its line is where it belongs.
+        double off_by = 0;
+        bool on_line = !visited[at(path)].insert(place).second;
         for (const auto& [a, b] : segments[at(path)]) {
             if (a == place || b == place || a == before || b == before) continue;
             const double off =
                 beside(board.places[at(place)], board.places[at(a)], board.places[at(b)]);
-            if (off > near_places_distance && off <= jump_distance) {
-                add(flags, FlagKind::off_path, static_cast<int>(i),
-                    where(steps[i]) + " runs " + one_place(off) +
-                        " px beside the line its path drew before");
-                break;
-            }
+            if (off < 0) continue;
+            on_line = on_line || off <= 0.5;
+            if (off > near_places_distance && off <= jump_distance && (off_by == 0 || off < off_by))
+                off_by = off;
+        }
+        if (off_by > 0 && !on_line) {
+            add(flags, FlagKind::off_path, static_cast<int>(i),
+                where(steps[i]) + " runs " + one_place(off_by) +
+                    " px beside the line its path drew before");
         }
         if (before >= 0 && before != place &&
             distance(board.places[at(before)], board.places[at(place)]) <= jump_distance)
