@@ -87,10 +87,8 @@ for (const section of document.querySelectorAll("section.animation")) {
   whole.addEventListener("click", () => {
     const on = whole.getAttribute("aria-pressed") !== "true";
     whole.setAttribute("aria-pressed", String(on));
-    const box = (on ? svg.dataset.whole : svg.dataset.fit).split(" ").map(Number);
-    svg.setAttribute("viewBox", box.join(" "));
-    svg.style.width = "min(100%, " + 2 * box[2] + "px)";
-    svg.style.minWidth = box[2] + "px";
+    svg.setAttribute("viewBox", on ? svg.dataset.whole : svg.dataset.fit);
+    svg.setAttribute("style", on ? svg.dataset.wholeStyle : svg.dataset.fitStyle);
   });
 
   // The timeline is the one scale: a click or a drag seeks to the step under

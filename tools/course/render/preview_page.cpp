@@ -117,20 +117,28 @@ std::string change_list(const AnimationPreview& a) {
     return html + "</ul>\n";
 }
 
+// As wide as the column, as long as the stage still fits the window's height
+// with its controls and at most three pixels to a stage unit; never less
+// than a pixel to a unit, so that names keep their size.
+std::string stage_size(const StageView& view) {
+    return "width:min(100%," + number(3 * view.width) + "px,(100vh - 140px) * " +
+           number(view.width) + " / " + number(view.height) + ");min-width:" + number(view.width) +
+           "px";
+}
+
+// The stage fitted to the area its places use; the script switches to the
+// whole stage and back with the view and size kept here.
 std::string stage(const AnimationPreview& a, const Storyboard& board) {
     const std::string id = "a" + number(a.index);
     const StageView fit = fitted_view(a);
     const StageView whole;
-    std::string starts;
-    for (const double s : board.starts) add_to(starts, decimal(s, 3), " ");
     return "<div class=\"stage-area\"><svg xmlns=\"http://www.w3.org/2000/svg\" class=\"stage\" "
            "viewBox=\"" +
            view_box(fit) + "\" data-fit=\"" + view_box(fit) + "\" data-whole=\"" + view_box(whole) +
-           "\" style=\"width:min(100%," + number(2 * fit.width) +
-           "px);min-width:" + number(fit.width) +
-           "px\" role=\"img\" aria-label=\"stage of animation " + number(a.index) +
-           "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n" + stage_definitions(id) +
-           stage_drawing(a, board, id) + "</svg></div>\n";
+           "\" data-fit-style=\"" + stage_size(fit) + "\" data-whole-style=\"" + stage_size(whole) +
+           "\" style=\"" + stage_size(fit) + "\" role=\"img\" aria-label=\"stage of animation " +
+           number(a.index) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n" +
+           stage_definitions(id) + stage_drawing(a, board, id) + "</svg></div>\n";
 }
 
 std::string controls(const AnimationPreview& a) {

@@ -107,7 +107,9 @@ void name_place(Layout& layout, std::string& svg, const Place& place, const std:
 std::string ghost(const AnimationPreview& a) {
     if (!a.compared) return "";
     std::string svg = "<g class=\"ghost\" opacity=\"0.55\">\n";
+    // Only where the release put a picture that no step puts there now.
     std::set<std::pair<int, int>> drawn;
+    for (const PreviewStep& s : a.steps) drawn.insert({s.x, s.y});
     for (std::size_t i = 0; i < a.release.size(); ++i) {
         const PreviewStep& s = a.release[i];
         if (!drawn.insert({s.x, s.y}).second) continue;
@@ -272,16 +274,22 @@ std::string flags(const AnimationPreview& a, const Storyboard& board) {
         svg += "<g class=\"flag-mark\" data-flag=\"" + number(static_cast<int>(f)) + "\"" +
                (counts ? "" : " opacity=\"0.45\"") + "><title>step " + number(flag.first + 1) +
                ": " + xml_text(flag.text) + "</title>";
-        std::set<int> marked;
-        for (int s = flag.first; s <= flag.last; ++s) {
-            if (!marked.insert(board.place_of_step[at(s)]).second) continue;
-            const Place& p = place_of(board, s);
-            const int x = on_stage(p.x, 0, stage_width - box_width);
-            const int y = on_stage(p.y, 0, stage_height - box_height);
-            svg += "<rect x=\"" + number(x - 3) + "\" y=\"" + number(y - 3) + "\" width=\"" +
-                   number(box_width + 6) + "\" height=\"" + number(box_height + 6) +
-                   "\" rx=\"4\" fill=\"none\" stroke=\"" + flag_colour +
-                   "\" stroke-width=\"2.5\"/>";
+        // A ring round the first step flagged, and a line through the rest
+        // of a stretch, which leaves the names under it readable.
+        const Place& first = place_of(board, flag.first);
+        const int x = on_stage(first.x, 0, stage_width - box_width);
+        const int y = on_stage(first.y, 0, stage_height - box_height);
+        svg += "<rect x=\"" + number(x - 3) + "\" y=\"" + number(y - 3) + "\" width=\"" +
+               number(box_width + 6) + "\" height=\"" + number(box_height + 6) +
+               "\" rx=\"4\" fill=\"none\" stroke=\"" + flag_colour + "\" stroke-width=\"2.5\"/>";
+        if (flag.last > flag.first) {
+            std::string points;
+            for (int s = flag.first; s <= flag.last; ++s) {
+                const Place& p = place_of(board, s);
+                add_to(points, centre_of(p.x, p.y), " ");
+            }
+            svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + flag_colour +
+                   "\" stroke-width=\"3\" stroke-opacity=\"0.7\"/>";
         }
         if (flag.kind == FlagKind::jump) {
             int from = flag.first - 1;
