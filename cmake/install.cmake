@@ -6,7 +6,7 @@
 #                         its links
 #   lib/cmake/zq_anm/     the CMake package: find_package(zq_anm CONFIG) gives zq_anm::zq_anm
 #   lib/pkgconfig/        zq_anm.pc
-#   share/doc/zq_anm/     README.md and the course tool's manual
+#   share/doc/zq_anm/     README.md and the course tool's manual (docs/course-tool.md)
 # and the release archive that CPack makes of it.
 include(CMakePackageConfigHelpers)
 
@@ -61,20 +61,18 @@ install(FILES ${PROJECT_BINARY_DIR}/zq_anmConfig.cmake
 configure_file(${PROJECT_SOURCE_DIR}/cmake/zq_anm.pc.in ${PROJECT_BINARY_DIR}/zq_anm.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zq_anm.pc DESTINATION lib/pkgconfig)
 
-# The tool's manual is the README's section on it, so it never drifts.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "\n## The course tool\n" tool_start)
-if(tool_start EQUAL -1)
-    message(FATAL_ERROR "README.md has no section \"## The course tool\" for the tool's manual")
-endif()
-math(EXPR tool_start "${tool_start} + 1")
-string(SUBSTRING "${readme}" ${tool_start} -1 tool_section)
-string(FIND "${tool_section}" "\n## " tool_end)
-string(SUBSTRING "${tool_section}" 0 ${tool_end} tool_section)
-string(REPLACE "## The course tool\n" "" tool_section "${tool_section}")
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zqcourse.md
-    CONTENT "# zqcourse ${PROJECT_VERSION}: the course tool of zq_anm\n${tool_section}\n")
+# The tool's manual is its page in docs/, so it never drifts; only the title
+# changes, to name the version. Written as it stands (file(CONFIGURE) would
+# expand a ${...} in the text), and replaced only when it changed.
+set(tool_page ${PROJECT_SOURCE_DIR}/docs/course-tool.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tool_page})
+file(READ ${tool_page} tool_manual)
+string(FIND "${tool_manual}" "\n" title_end)
+string(SUBSTRING "${tool_manual}" ${title_end} -1 tool_manual)
+file(WRITE ${PROJECT_BINARY_DIR}/zqcourse.md.new
+    "# zqcourse ${PROJECT_VERSION}: the course tool of zq_anm${tool_manual}")
+file(COPY_FILE ${PROJECT_BINARY_DIR}/zqcourse.md.new ${PROJECT_BINARY_DIR}/zqcourse.md
+    ONLY_IF_DIFFERENT)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/zqcourse.md
     DESTINATION share/doc/zq_anm)
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks a release preset from clean and judges the bytes it ships.
 #
-# Builds the preset twice: once with the README's workflow command, once from
-# a copy of the sources at a long path with spaces and Latin-1 letters (so
-# every run proves that a checkout there builds, and builds the same bytes),
-# and requires the same bytes for the module, the tool and the archive. Then
-# checks the archive's file list against release/PRESET.files and the shipped
+# Builds the preset twice: once with the workflow command of docs/releases.md,
+# once from a copy of the sources at a long path with spaces and Latin-1
+# letters (so every run proves that a checkout there builds, and builds the
+# same bytes), and requires the same bytes for the module, the tool and the
+# archive. Then checks the archive's file list against release/PRESET.files and the shipped
 # files themselves (version resource, PE header, stripped module with a debug
 # link, exports and imports), unpacks it into a folder whose name holds
 # spaces and Latin-1 letters, and there runs on the shipped module what the

@@ -501,6 +501,9 @@ def main():
                             "\"%s\": %s" % (entry(50), flags["ghosts"], change,
                                              flags["changes"][:3]))
         if args.screenshot:
+            # Tall enough for the flags under the timeline.
+            browser.send("Emulation.setDeviceMetricsOverride",
+                         {"width": 1280, "height": 940, "deviceScaleFactor": 1, "mobile": False})
             browser.evaluate("(() => { const s = document.getElementById('a50');"
                              " s.querySelector('ul.flags li.flag a').click();"
                              " s.scrollIntoView({block: 'start'}); })()")

@@ -1,6 +1,6 @@
 // The command line of zqcourse, from one table of options and one of
 // commands: parsing, the checks of the values, every help page and the
-// manual in the README come from these rows.
+// manual in docs/course-tool.md come from these rows.
 #ifndef ZQ_ANM_TOOLS_COURSE_CLI_COMMAND_LINE_H
 #define ZQ_ANM_TOOLS_COURSE_CLI_COMMAND_LINE_H
 
@@ -38,7 +38,8 @@ const std::vector<CommandRow>& command_table();
 // status.
 int run_command_line(const std::vector<std::string>& words);
 
-// Every help page, as "zqcourse help --all" prints it and the README shows it.
+// Every help page, as "zqcourse help --all" prints it and the tool's manual
+// in docs/ shows it.
 std::string manual();
 
 }  // namespace zq::course

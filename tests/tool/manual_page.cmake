@@ -1,8 +1,9 @@
-# The manual in the README is what "zqcourse help --all" prints: checked, or
-# written anew after a deliberate change.
+# The manual on the tool's page (docs/course-tool.md) is what
+# "zqcourse help --all" prints: checked, or written anew after a deliberate
+# change.
 #
-#   cmake -DTOOL=<program> [-DEMULATOR=a|b] -DREADME=<file> -DMODE=check|write
-#         -P readme_manual.cmake
+#   cmake -DTOOL=<program> [-DEMULATOR=a|b] -DPAGE=<file> -DMODE=check|write
+#         -P manual_page.cmake
 set(begin "<!-- zqcourse help --all: begin -->\n")
 set(end "<!-- zqcourse help --all: end -->\n")
 string(REPLACE "|" ";" emulator "${EMULATOR}")
@@ -13,27 +14,27 @@ if(NOT exit_code EQUAL 0)
     message(FATAL_ERROR "zqcourse help --all exited ${exit_code}: ${errors}")
 endif()
 string(REPLACE "\r\n" "\n" manual "${manual}")
-file(READ "${README}" readme)
-string(FIND "${readme}" "${begin}" first)
-string(FIND "${readme}" "${end}" last)
+file(READ "${PAGE}" page)
+string(FIND "${page}" "${begin}" first)
+string(FIND "${page}" "${end}" last)
 if(first EQUAL -1 OR last EQUAL -1 OR last LESS first)
-    message(FATAL_ERROR "${README} has no block between \"${begin}\" and \"${end}\"")
+    message(FATAL_ERROR "${PAGE} has no block between \"${begin}\" and \"${end}\"")
 endif()
 string(LENGTH "${begin}" begin_length)
 math(EXPR block_start "${first} + ${begin_length}")
-string(SUBSTRING "${readme}" 0 ${block_start} before)
-string(SUBSTRING "${readme}" ${last} -1 after)
+string(SUBSTRING "${page}" 0 ${block_start} before)
+string(SUBSTRING "${page}" ${last} -1 after)
 math(EXPR block_length "${last} - ${block_start}")
-string(SUBSTRING "${readme}" ${block_start} ${block_length} block)
+string(SUBSTRING "${page}" ${block_start} ${block_length} block)
 set(wanted "\n```text\n${manual}```\n\n")
 if(MODE STREQUAL "write")
     if(NOT block STREQUAL wanted)
-        file(WRITE "${README}" "${before}${wanted}${after}")
-        message(STATUS "wrote the manual into ${README}")
+        file(WRITE "${PAGE}" "${before}${wanted}${after}")
+        message(STATUS "wrote the manual into ${PAGE}")
     endif()
 elseif(NOT block STREQUAL wanted)
     file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/manual.txt" "${manual}")
-    message(FATAL_ERROR "the manual in ${README} is not what \"zqcourse help --all\" prints "
+    message(FATAL_ERROR "the manual in ${PAGE} is not what \"zqcourse help --all\" prints "
         "(${CMAKE_CURRENT_BINARY_DIR}/manual.txt); after a deliberate change: "
         "cmake --build build/native --target update-golden")
 endif()
