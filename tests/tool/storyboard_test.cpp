@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/course/core/animation_flags.h"
+#include "tools/course/core/step_changes.h"
 
 namespace zq::course {
 namespace {
@@ -152,6 +153,23 @@ TEST(Storyboard, PictureLabels) {
     EXPECT_EQ(picture_label("Q3D02814.CMP"), "14");
     EXPECT_EQ(picture_label("PAUSE04.CMP"), "PAUSE04");
     EXPECT_EQ(picture_label("Q3DTIT01.CMP"), "01");
+}
+
+TEST(StepChanges, ChangedAddedAndRemovedStepsByTheirPlaceInThePass) {
+    const std::vector<PreviewStep> release = {
+        at("Q3D08709.CMP", 214, 150), at("Q3D08710.CMP", 222, 150), at("Q3D08711.CMP", 230, 150)};
+    std::vector<PreviewStep> now = release;
+    now[1].x = 282;
+    now.push_back(at("Q3D08712.CMP", 238, 150, 15));
+    auto changes = compare_steps(release, now);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(describe(changes[0]),
+              "step 2 changed: Q3D08710.CMP 222, 150, delay 0 -> Q3D08710.CMP 282, 150, delay 0");
+    EXPECT_EQ(describe(changes[1]), "step 4 added: Q3D08712.CMP 238, 150, delay 15");
+    changes = compare_steps(now, release);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(describe(changes[1]), "step 4 removed: Q3D08712.CMP 238, 150, delay 15");
+    EXPECT_TRUE(compare_steps(release, release).empty());
 }
 
 }  // namespace
