@@ -252,9 +252,10 @@ const std::vector<CommandRow>& command_table() {
              "place, each part's path, and the first pass played in time. --all puts\n"
              "every animation on one HTML page. Open the file in a web browser.\n"
              "Likely mistakes are flagged in red and printed: a jump inside a path,\n"
-             "places of one path 1 to 3 px apart, a short hold, a value out of range,\n"
-             "a part beside its own path. Flags the course has on purpose are listed\n"
-             "with their reason and do not count; any other makes the exit status 1.\n"
+             "a part that stood and then moves 1 to 3 px, a short hold, a value out\n"
+             "of range, a part beside its own path. Flags the course has on purpose\n"
+             "are listed with their reason and do not count; any other makes the exit\n"
+             "status 1.\n"
              "--changes draws the release's places as a ghost and lists each step\n"
              "changed, added or removed since.\n",
          {"--output", "--module", "--all", "--changes"},

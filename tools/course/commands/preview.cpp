@@ -89,7 +89,12 @@ int print_flags(const AnimationPreview& preview) {
 
 std::string animation_name(const AnimationPreview& animation) {
     const std::string key = host::title_key(animation.title.c_str());
-    return key.empty() ? "#" + number(animation.index) : "[" + key + "]";
+    // Built by appending: a short literal before a temporary string sets off
+    // a false -Wrestrict warning in the Windows cross compiler's GCC 12.
+    std::string name(key.empty() ? "#" : "[");
+    name += key.empty() ? number(animation.index) : key;
+    if (!key.empty()) name += ']';
+    return name;
 }
 
 int preview_command(const Invocation& invocation) {

@@ -133,14 +133,16 @@ void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
     }
 }
 
-// A part that moves a pixel or three and does not keep on moving so (a slow
-// walk moves as far at each step) stands where it should likely have stood
-// still, or met the place it came back to.
+// A part that stood still (held a place, or showed it two steps or more),
+// then moves a pixel or three unlike the move before or after it, was likely
+// meant to stay, or to start where it stood. A slow walk moves as far at
+// each step, a hold in its course or not.
 void near_places(const std::vector<PreviewStep>& steps, const Storyboard& board,
                  std::vector<Flag>& flags) {
     struct Arrival {
         int step;  // the first step at the place
         int place;
+        bool stood;
     };
     std::vector<std::vector<Arrival>> arrivals(at(board.path_count));
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -148,8 +150,11 @@ void near_places(const std::vector<PreviewStep>& steps, const Storyboard& board,
             board.slips.end())
             continue;
         auto& path = arrivals[at(board.path_of_step[i])];
-        if (path.empty() || path.back().place != board.place_of_step[i])
-            path.push_back({static_cast<int>(i), board.place_of_step[i]});
+        const bool held = steps[i].delay >= hold_delay;
+        if (!path.empty() && path.back().place == board.place_of_step[i])
+            path.back().stood = true;
+        else
+            path.push_back({static_cast<int>(i), board.place_of_step[i], held});
     }
     for (const auto& path : arrivals) {
         const auto move = [&](std::size_t k) {
@@ -159,16 +164,15 @@ void near_places(const std::vector<PreviewStep>& steps, const Storyboard& board,
         };
         for (std::size_t k = 1; k < path.size(); ++k) {
             const Place& from = board.places[at(path[k - 1].place)];
-            const Place& to = board.places[at(path[k].place)];
-            const double d = distance(from, to);
-            if (d > near_places_distance) continue;
-            const bool steady = (k >= 2 && move(k - 1) == move(k)) ||
-                                (k + 1 < path.size() && move(k + 1) == move(k));
-            if (steady) continue;
+            const double d = distance(from, board.places[at(path[k].place)]);
+            if (!path[k - 1].stood || d > near_places_distance) continue;
+            if ((k >= 2 && move(k - 1) == move(k)) ||
+                (k + 1 < path.size() && move(k + 1) == move(k)))
+                continue;
             add(flags, FlagKind::near_places, path[k].step,
                 where(steps[at(path[k].step)]) + " stands " + one_place(d) + " px from " +
                     steps[at(path[k - 1].step)].file + " at " + number(from.x) + ", " +
-                    number(from.y) + ", the place before on its path");
+                    number(from.y) + ", where its part stood before");
         }
     }
 }

@@ -1,5 +1,6 @@
 // The likely mistakes in an animation's steps, found from the storyboard: a
-// part that jumps inside its path, places of one path a pixel or three apart,
+// part that jumps inside its path, a part that stood still and then moves a
+// pixel or three,
 // a hold cut short, a value outside the stated ranges, a part that runs
 // beside the line it drew before. The course has a few on purpose; a list of
 // them, each with its reason, keeps them from counting.

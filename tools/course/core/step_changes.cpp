@@ -20,14 +20,18 @@ std::vector<StepChange> compare_steps(const std::vector<PreviewStep>& release,
                                       const std::vector<PreviewStep>& now) {
     std::vector<StepChange> changes;
     for (std::size_t i = 0; i < std::max(release.size(), now.size()); ++i) {
-        const int step = static_cast<int>(i);
+        StepChange change;
+        change.step = static_cast<int>(i);
+        if (i < release.size()) change.before = release[i];
+        if (i < now.size()) change.after = now[i];
         if (i >= release.size()) {
-            changes.push_back({ChangeKind::added, step, {}, now[i]});
+            change.kind = ChangeKind::added;
         } else if (i >= now.size()) {
-            changes.push_back({ChangeKind::removed, step, release[i], {}});
-        } else if (!same(release[i], now[i])) {
-            changes.push_back({ChangeKind::changed, step, release[i], now[i]});
+            change.kind = ChangeKind::removed;
+        } else if (same(release[i], now[i])) {
+            continue;
         }
+        changes.push_back(change);
     }
     return changes;
 }

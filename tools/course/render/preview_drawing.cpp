@@ -168,7 +168,7 @@ std::string header(const AnimationPreview& a) {
 
 std::string preview_svg(const AnimationPreview& a) {
     const Storyboard board = make_storyboard(a.steps);
-    const std::string id = "a" + number(a.index);
+    const std::string id = anchor(a);
     const int legend_top = flags_top + flag_line * static_cast<int>(a.flags.size()) + 4;
     const int height = legend_top + legend_height;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

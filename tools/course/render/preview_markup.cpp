@@ -45,6 +45,12 @@ void add_to(std::string& list, const std::string& item, const char* separator) {
     list += item;
 }
 
+std::string anchor(const AnimationPreview& a) {
+    std::string id("a");
+    id += number(a.index);
+    return id;
+}
+
 // The course's titles are Spanish; the title animation's is not a course
 // title and carries no key.
 std::string title_element(const std::string& tag, const AnimationPreview& a,

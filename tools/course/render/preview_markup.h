@@ -16,6 +16,9 @@ std::string number(int value);
 // Appends an item to a list of items with `separator` between them.
 void add_to(std::string& list, const std::string& item, const char* separator);
 
+// "a50": the id of animation 50's section and the prefix of its drawing's ids.
+std::string anchor(const AnimationPreview& a);
+
 // The title as an element `tag`, marked Spanish when it is a course title.
 std::string title_element(const std::string& tag, const AnimationPreview& a,
                           const std::string& attributes = "");

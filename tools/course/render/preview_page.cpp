@@ -129,7 +129,7 @@ std::string stage_size(const StageView& view) {
 // The stage fitted to the area its places use; the script switches to the
 // whole stage and back with the view and size kept here.
 std::string stage(const AnimationPreview& a, const Storyboard& board) {
-    const std::string id = "a" + number(a.index);
+    const std::string id = anchor(a);
     const StageView fit = fitted_view(a);
     const StageView whole;
     return "<div class=\"stage-area\"><svg xmlns=\"http://www.w3.org/2000/svg\" class=\"stage\" "
@@ -157,7 +157,7 @@ std::string section(const AnimationPreview& a) {
     const Storyboard board = make_storyboard(a.steps);
     std::string starts;
     for (const double s : board.starts) add_to(starts, decimal(s, 3), " ");
-    return "<section id=\"a" + number(a.index) + "\" class=\"animation\" data-starts=\"" + starts +
+    return "<section id=\"" + anchor(a) + "\" class=\"animation\" data-starts=\"" + starts +
            "\" data-total=\"" + decimal(board.total, 3) + "\">\n<h2>" + number(a.index) + ": " +
            title_element("span", a) + "</h2>\n<p class=\"about\">background " +
            xml_text(a.background) + "; " + number(static_cast<int>(board.phases.size())) +
@@ -190,7 +190,8 @@ std::string legend() {
            "<li><span class=\"key flag\"></span> a flag: a likely mistake, listed under the "
            "timeline as a link to its step. Flagged: a jump of more than " +
            jump +
-           " px inside a path; places of one path 1 to 3 px apart; a hold under half the "
+           " px inside a path; a part that stood still and then moves 1 to 3 px, unlike the move "
+           "before or after it; a hold under half the "
            "animation's median hold; a value outside the stated ranges; a part that runs beside "
            "the line it drew before (a wrong row). Grey flags are on purpose, with the reason.</li>"
            "<li><span class=\"key on-show\"></span> the picture on show, outlined and named on its "
@@ -227,8 +228,8 @@ std::string preview_html(const std::vector<AnimationPreview>& animations) {
         const std::string key = host::title_key(a.title.c_str());
         bool counts = false;
         for (const Flag& flag : a.flags) counts = counts || flag.reason.empty();
-        html += "<a href=\"#a" + number(a.index) + "\"" + (counts ? " class=\"flagged\"" : "") +
-                ">" + (counts ? "\xE2\x9A\x91 " : "") +
+        html += "<a href=\"#" + anchor(a) + "\"" + (counts ? " class=\"flagged\"" : "") + ">" +
+                (counts ? "\xE2\x9A\x91 " : "") +
                 (key.empty() ? (a.title.empty() ? number(a.index) : xml_text(a.title))
                              : xml_text(key)) +
                 "</a>";
