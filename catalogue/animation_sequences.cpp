@@ -1,21 +1,20 @@
 // The course's 65 animations: titles, backgrounds and image steps.
 //
-// Course content, meant to be edited. Each topic lays its pictures out on the
-// stage once, part by part (a home for every picture, parts that move walking
-// along their path in small even steps, along the circuit's horizontal and
-// vertical lines); each animation is a list of phases over those pictures,
-// and each phase ends on a hold that shows the state reached. A
-// combined animation ([52a]) plays the phases of its sub-animations ([52.1a]
-// to [52.4a]), turning pictures in place for fewer frames where it must be
-// shorter. The title animation, the short break and the gear pump [33a] are
-// written out step by step. The checks at the end of this file refuse, at
-// compile time, anything that breaks the course's shape or these rules.
+// Course content, meant to be edited. Each topic lays out the parts of its
+// machine on the stage once (where each part starts, the places it walks
+// through in small even steps along the circuit's horizontal and vertical
+// lines, and how many pictures show it); each animation is a list of phases
+// over those places, and each phase ends on a hold that shows the state
+// reached. A combined animation ([52a]) plays the phases of its
+// sub-animations ([52.1a] to [52.4a]), turning parts in place for fewer
+// frames where it must be shorter. The title animation, the short break and
+// the gear pump [33a] are written out step by step. The rules the content is
+// held to live in catalogue/animation_rules.h; the assertion at the end of
+// this file stops the build on anything that breaks them.
 // Titles are Windows Latin-1 ("\xF3" is "ó").
-#include <utility>
-
 #include "catalogue/animation_building.h"
+#include "catalogue/animation_rules.h"
 #include "catalogue/animation_table.h"
-#include "catalogue/content_check.h"
 #include "catalogue/file_names.h"
 #include "catalogue/topic_number.h"
 
@@ -162,15 +161,19 @@ constexpr AnimStep anim_33a[] = {
 
 // The topics' stages and phases are laid out by hand, one part or phase per
 // line where it helps reading. Every part of a machine states where it
-// starts; the comments say which pictures show it.
+// starts and how many pictures show it; the comments give its places and
+// say what it is. A moving part shows its one picture (or a short cycle of
+// two or three) at every place along its path; a part that changes in place
+// has a picture for each of its places and is either one-way (it changes
+// once and stays) or cycling (it really turns).
 // clang-format off
 // [28a] Laminar and turbulent flow: a straight front runs along the upper
 // pipe; in the lower pipe the flow is faster, turns turbulent, and its front
 // runs ahead with eddies swirling behind it.
 constexpr Stage stage_028 = stage(pictures_028, {
-    part(253, 195, walk(13, 5, 0)),  // 1-13 laminar front along the upper pipe
-    part(253, 235, walk(8, 10, 0)),  // 14-21 turbulent front along the lower pipe, twice as fast
-    part(303, 235, spot(5)),         // 22-26 eddies behind the turbulent front
+    part(253, 195, walk(13, 5, 0)),                // 1-13 laminar front along the upper pipe
+    part(253, 235, walk(8, 10, 0), 2),             // 14-21 turbulent front along the lower pipe, twice as fast
+    in_place(303, 235, 5, Change::cycling),        // 22-26 eddies behind the turbulent front
 });
 constexpr auto anim_28a = sequence<34>(bg_028, stage_028, {
     run(1, 13, 0, 15),
@@ -182,13 +185,14 @@ constexpr auto anim_28a = sequence<34>(bg_028, stage_028, {
 // flow through a smaller section), vapour bubbles form there where the
 // pressure is lowest and collapse where the pipe widens again.
 constexpr Stage stage_029 = stage(pictures_029, {
-    part(150, 260, {walk(12, 5, 0),   // 1-12 flow front in the wide pipe
-                    walk(4, 10, 0)}), // 13-16 the front in the narrow passage, twice as fast
-    part(210, 260, walk(6, 10, 0)),   // 17-22 vapour bubbles forming in the passage, carried along
-    part(270, 260, spot(6)),          // 23-28 bubbles collapsing where the pipe widens
+    part(150, 260, walk(12, 5, 0)),                // 1-12 flow front in the wide pipe
+    part(210, 260, walk(4, 10, 0)),                // 13-16 the front in the narrow passage, twice as fast
+    part(210, 260, walk(6, 10, 0), 2),             // 17-22 vapour bubbles forming in the passage, carried along
+    in_place(270, 260, 6, Change::cycling),        // 23-28 bubbles collapsing where the pipe widens
 });
 constexpr auto anim_29a = sequence<37>(bg_029, stage_029, {
-    run(1, 16, 1, 15),
+    run(1, 12, 1, 15),
+    run(13, 16, 1, 15),
     run(17, 22, 1, 15),
     turn(23, 28, 12, 0, 30),
 }, 2);
@@ -196,16 +200,17 @@ constexpr auto anim_29a = sequence<37>(bg_029, stage_029, {
 // [5] Components working together, one part of the circuit at a time: the
 // pump draws oil from the tank, the pressure line feeds the directional
 // valve, the oil drives the cylinder, and the oil the piston pushes out
-// leaves the cylinder's rod-end port for the tank. [5a] plays all eight parts.
+// leaves the cylinder's rod-end port for the tank, the rod back home. [5a]
+// plays all eight parts.
 constexpr Stage stage_005 = stage(pictures_005, {
-    part(230, 350, walk(14, 0, -6)), // 1-14 suction: oil rises from the tank
-    part(230, 260, spot(3)),         // 15-17 the pump turning
-    part(218, 260, walk(4, -8, 0)),  // 18-21 pressure line to the valve
-    part(180, 260, walk(3, -4, 0)),  // 22-24 valve spool shifting
-    part(166, 272, walk(13, 0, 6)),  // 25-37 oil flowing down to the cylinder's cap end
-    part(172, 350, {walk(3, 3, 0),   // 38-40 piston starting to move
-                    walk(4, 6, 0)}), // 41-44 piston rod running out
-    part(208, 344, walk(3, 10, 0)),  // 45-47 return oil from the rod-end port into the tank
+    part(230, 350, walk(14, 0, -6)),               // 1-14 suction: oil rises from the tank
+    in_place(230, 260, 3, Change::cycling),        // 15-17 the pump turning
+    part(218, 260, walk(4, -8, 0)),                // 18-21 pressure line to the valve
+    part(180, 260, walk(3, -4, 0)),                // 22-24 valve spool shifting
+    part(166, 272, walk(13, 0, 6)),                // 25-37 oil flowing down to the cylinder's cap end
+    part(172, 350, {walk(3, 3, 0),                 // 38-40 piston starting to move
+                    walk(4, 6, 0)}),               // 41-44 piston rod running out
+    part(210, 344, walk(2, 10, 0)),                // 45-46 return oil from the rod-end port into the tank
 });
 constexpr Phase suction_5_1 = run(1, 14, 1, 15);
 constexpr Phase pump_5_2 = turn(15, 17, 3, 1, 16);
@@ -214,7 +219,9 @@ constexpr Phase valve_5_4 = run(22, 24, 2, 18);
 constexpr Phase to_cylinder_5_5 = run(25, 37, 0, 15);
 constexpr Phase piston_5_6 = run(38, 40, 2, 16);
 constexpr Phase rod_5_7 = run(41, 44, 1, 20);
-constexpr Phase return_5_8 = run(45, 47, 1, 26);
+// The return oil reaches the tank and the rod is back home before the last
+// hold, so the repeat does not snap it back.
+constexpr Phase return_5_8 = together({run(45, 46, 1, 26), run(38, 38, 1, 26)});
 constexpr auto anim_5_8a = sequence<6>(bg_005_8, stage_005, {return_5_8}, 0);
 constexpr auto anim_5_7a = sequence<7>(bg_005_7, stage_005, {rod_5_7}, 0);
 constexpr auto anim_5_6a = sequence<6>(bg_005_6, stage_005, {piston_5_6}, 0);
@@ -232,15 +239,15 @@ constexpr auto anim_5a = sequence<50>(bg_005, stage_005, {
 // closed centre, the spool shifted to the left, back to the centre where it
 // holds with every port blocked, then shifted to the right.
 constexpr Stage stage_052 = stage(pictures_052, {
-    part(120, 300, spot(4)),          // 1-4 the pump turning
-    part(126, 292, {walk(4, 0, -8),   // 5-8 pressure line up from the pump
-                    walk(7, 12, 0)}), // 9-15 and along to the valve
-    part(236, 250, walk(5, -4, 0)),   // 16-20 spool shifting to the left of the centre
-    part(216, 240, walk(5, 0, -6)),   // 21-25 oil to port A
-    part(224, 250, {walk(4, 4, 0),    // 26-29 spool sliding back
-                    spot(7)}),        // 30-36 the spool in the centre, ports blocked
-    part(242, 250, walk(10, 2, 0)),   // 37-46 spool shifting to the right
-    part(300, 244, spot(4)),          // 47-50 oil to port B, the gauge needle swinging
+    in_place(120, 300, 4, Change::cycling),        // 1-4 the pump turning
+    part(126, 292, {walk(4, 0, -8),                // 5-8 pressure line up from the pump
+                    walk(7, 12, 0)}),              // 9-15 and along to the valve
+    part(236, 250, walk(5, -4, 0)),                // 16-20 spool shifting to the left of the centre
+    part(216, 240, walk(5, 0, -6)),                // 21-25 oil to port A
+    part(224, 250, {walk(4, 4, 0),                 // 26-29 spool sliding back
+                    spot(7)}),                     // 30-36 the spool in the centre, ports blocked
+    part(242, 250, walk(10, 2, 0)),                // 37-46 spool shifting to the right
+    part(300, 244, walk(10, 0, -6)),               // 47-56 oil to port B
 });
 constexpr Phase pump_52_1 = turn(1, 4, 8, 0, 15);
 constexpr Phase pressure_52_1 = run(5, 15, 1, 16);
@@ -248,7 +255,7 @@ constexpr Phase spool_left_52_2 = run(16, 20, 1, 15);
 constexpr Phase port_a_52_2 = run(21, 25, 1, 18);
 constexpr Phase centre_52_3 = run(26, 36, 1, 20);
 constexpr Phase spool_right_52_4 = run(37, 46, 0, 15);
-constexpr Phase port_b_52_4 = turn(47, 50, 10, 1, 22);
+constexpr Phase port_b_52_4 = run(47, 56, 1, 22);
 constexpr auto anim_52_4a = sequence<23>(bg_052_4, stage_052, {spool_right_52_4, port_b_52_4}, 0);
 constexpr auto anim_52_3a = sequence<14>(bg_052_3, stage_052, {centre_52_3}, 0);
 constexpr auto anim_52_2a = sequence<13>(bg_052_2, stage_052, {spool_left_52_2, port_a_52_2}, 0);
@@ -260,51 +267,55 @@ constexpr auto anim_52a = sequence<62>(bg_052, stage_052, {
     spool_right_52_4, port_b_52_4,
 }, 0);
 
-// [53] 4/2-way spool valve: oil from P to A and from B down to the tank,
-// the spool shifting under its actuation, then P to B and A down to the tank.
+// [53] 4/2-way spool valve: oil from P to A and from B down to the tank;
+// then the actuator pushes, the spool shifts against its return spring, and
+// the oil flows from P to B and from A down to the tank.
 constexpr Stage stage_053 = stage(pictures_053, {
-    part(150, 200, walk(14, 6, 0)),  // 1-14 oil from P to A
-    part(240, 188, spot(4)),         // 15-18 the actuator pulsing on the spool
-    part(234, 230, walk(12, 0, 6)),  // 19-30 oil from B down to the tank
-    part(150, 180, walk(14, 6, 0)),  // 31-44 spool shifted: oil from P to B
-    part(270, 188, spot(4)),         // 45-48 the return spring held compressed
-    part(222, 254, walk(8, 0, 6)),   // 49-56 oil from A down to the tank
+    part(150, 200, walk(14, 6, 0)),                // 1-14 oil from P to A
+    in_place(240, 188, 4, Change::one_way),        // 15-18 the actuator pushing the spool over
+    part(234, 230, walk(12, 0, 6)),                // 19-30 oil from B down to the tank
+    part(150, 180, walk(14, 6, 0)),                // 31-44 spool shifted: oil from P to B
+    in_place(270, 188, 4, Change::one_way),        // 45-48 the return spring compressed, then held
+    part(222, 254, walk(8, 0, 6)),                 // 49-56 oil from A down to the tank
 });
 constexpr Phase p_to_a_53_1 = run(1, 14, 0, 15);
 constexpr Phase return_b_53_1 = run(19, 30, 1, 16);
 constexpr Phase p_to_b_53_2 = run(31, 44, 0, 15);
 constexpr Phase return_a_53_2 = run(49, 56, 1, 20);
+// The old state plays out whole (P to A, B to the tank) before the actuator
+// pushes; the spool then shifts against its spring into the new state.
 constexpr auto anim_53_2a = sequence<55>(bg_053_2, stage_053, {
-    p_to_b_53_2, turn(45, 48, 30, 0, 15), return_a_53_2,
+    turn(45, 48, 30, 0, 15), p_to_b_53_2, return_a_53_2,
 }, 0);
 constexpr auto anim_53_1a = sequence<59>(bg_053, stage_053, {
-    p_to_a_53_1, turn(15, 18, 30, 0, 15), return_b_53_1,
+    p_to_a_53_1, return_b_53_1, turn(15, 18, 30, 0, 15),
 }, 0);
 constexpr auto anim_53a = sequence<68>(bg_053_3, stage_053, {
-    p_to_a_53_1, turn(15, 18, 8, 0, 15), return_b_53_1,
-    p_to_b_53_2, turn(45, 48, 9, 0, 15), return_a_53_2,
+    p_to_a_53_1, return_b_53_1, turn(15, 18, 8, 0, 15),
+    turn(45, 48, 9, 0, 15), p_to_b_53_2, return_a_53_2,
 }, 0);
 
-// [62] Pilot-operated pressure relief valve: pressure rises under the main
-// spool and the pilot poppet starts to chatter; the main spool lifts and oil
-// escapes to the tank; then the pilot valve's setting (screw and spring), its
-// poppet opening, the pilot oil draining, and the main spool closing again
-// on the seat it lifted from.
+// [62] Pilot-operated pressure relief valve. The pilot valve's setting
+// first: its adjusting screw turns and compresses its spring. Pressure rises
+// under the main spool and the pilot poppet starts to chatter; the poppet
+// lifts and pilot oil drains to the tank; that flow lets the main spool lift,
+// and oil escapes to the tank. When the poppet reseats the pilot flow stops
+// and the main spool closes with it, on the seat it lifted from.
 constexpr Stage stage_062 = stage(pictures_062, {
-    part(270, 250, walk(15, 6, 0)),   // 1-15 pressure rising along the inlet under the main spool
-    part(420, 180, spot(6)),          // 16-21 the pilot poppet chattering on its seat
-    part(360, 200, walk(3, 0, -4)),   // 22-24 main spool lifting
-    part(372, 220, walk(16, 0, 10)),  // 25-40 oil escaping down to the tank
-    part(372, 378, spot(3)),          // 41-43 the tank at the bottom edge, its level settling
-    part(420, 120, spot(8)),          // 44-51 the pilot valve's adjusting screw turning
-    part(420, 128, walk(10, 0, 5)),   // 52-61 its spring compressing
-    part(420, 182, walk(5, 0, -2)),   // 62-66 its poppet lifting off the seat
-    part(440, 180, {walk(4, 6, 0),    // 67-70 pilot oil leaving the pilot valve
-                    walk(8, 0, 12),   // 71-78 and draining down the drain line
-                    spot(3)}),        // 79-81 drain flow joining the tank line
-    part(360, 192, {walk(4, 0, 2),    // 82-85 main spool closing
-                    spot(11)}),       // 86-96 back on its seat, the flow stopping
-    part(270, 40, spot(3)),           // 97-99 pressure gauge settling
+    part(270, 250, walk(15, 6, 0)),                // 1-15 pressure rising along the inlet under the main spool
+    in_place(420, 180, 6, Change::cycling),        // 16-21 the pilot poppet chattering on its seat
+    part(360, 200, walk(3, 0, -4)),                // 22-24 main spool lifting
+    part(372, 220, walk(16, 0, 10)),               // 25-40 oil escaping down to the tank
+    in_place(372, 378, 3, Change::one_way),        // 41-43 the tank at the bottom edge, its level rising
+    in_place(420, 120, 8, Change::cycling),        // 44-51 the pilot valve's adjusting screw turning
+    part(420, 128, walk(10, 0, 5)),                // 52-61 its spring compressing
+    part(420, 182, walk(5, 0, -2)),                // 62-66 its poppet lifting off the seat (and reseating)
+    part(444, 180, {walk(4, 6, 0),                 // 67-70 pilot oil leaving the pilot valve
+                    walk(8, 0, 12),                // 71-78 draining down the drain line
+                    walk(9, -12, 0)}),             // 79-87 and along into the tank line
+    part(360, 192, {walk(4, 0, 2),                 // 88-91 main spool closing
+                    spot(11)}),                    // 92-102 back on its seat, the flow stopping
+    in_place(270, 40, 3, Change::one_way),         // 103-105 pressure gauge settling
 });
 constexpr Phase inlet_62_1 = run(1, 15, 0, 15);
 constexpr Phase pilot_62_1 = turn(16, 21, 6, 1, 18);
@@ -313,52 +324,56 @@ constexpr Phase escape_62_3 = run(25, 40, 0, 15);
 constexpr Phase tank_62_3 = turn(41, 43, 6, 1, 16);
 constexpr Phase spring_62_4 = run(52, 61, 1, 22);
 constexpr Phase relief_62_5 = run(62, 66, 1, 26);
-constexpr Phase drain_62_6 = run(67, 78, 0, 15);
-constexpr Phase closing_62_7 = run(82, 96, 0, 15);
-constexpr auto anim_62_7a = sequence<26>(bg_062_7, stage_062, {closing_62_7, turn(97, 99, 8, 1, 20)}, 0);
-constexpr auto anim_62_6a = sequence<24>(bg_062_6, stage_062, {drain_62_6, turn(79, 81, 9, 1, 18)}, 0);
+constexpr Phase drain_62_6 = run(67, 87, 0, 15);
+constexpr Phase closing_62_7 = together({run(66, 62, 1, 15), run(88, 102, 0, 15)});
+constexpr Phase gauge_62_7 = turn(103, 105, 3, 1, 20);
+constexpr auto anim_62_7a = sequence<26>(bg_062_7, stage_062, {closing_62_7, gauge_62_7}, 0);
+constexpr auto anim_62_6a = sequence<24>(bg_062_6, stage_062, {drain_62_6}, 0);
 constexpr auto anim_62_5a = sequence<8>(bg_062_5, stage_062, {relief_62_5}, 0);
 constexpr auto anim_62_4a = sequence<29>(bg_062_4, stage_062, {turn(44, 51, 16, 0, 15), spring_62_4}, 0);
 constexpr auto anim_62_3a = sequence<25>(bg_062_3, stage_062, {escape_62_3, tank_62_3}, 0);
 constexpr auto anim_62_2a = sequence<6>(bg_062_2, stage_062, {spool_62_2}, 0);
 constexpr auto anim_62_1a = sequence<24>(bg_062, stage_062, {inlet_62_1, pilot_62_1}, 0);
 constexpr auto anim_62a = sequence<108>(bg_062, stage_062, {
+    turn(44, 51, 3, 0, 15), spring_62_4,
     inlet_62_1, pilot_62_1,
+    relief_62_5, drain_62_6,
     spool_62_2,
-    escape_62_3, tank_62_3,
-    turn(44, 51, 8, 0, 15), spring_62_4,
-    relief_62_5,
-    drain_62_6, turn(79, 81, 3, 1, 18),
-    closing_62_7, turn(97, 99, 6, 1, 20),
+    escape_62_3, turn(41, 43, 3, 1, 16),
+    closing_62_7, gauge_62_7,
 }, 2);
 
 // [66] Sequence valve: the first cylinder, standing at the left edge, runs
 // out; once it is home the pressure in its supply line rises to the
-// sequence valve, which opens, and the second cylinder follows.
+// sequence valve, which opens, and the second cylinder follows; then both
+// rods are drawn home.
 constexpr Stage stage_066 = stage(pictures_066, {
-    part(0, 240, walk(12, 0, -6)),   // 1-12 first cylinder's rod running out
-    part(20, 256, walk(6, 8, 0)),    // 13-18 pressure rising along the supply line to the valve
-    part(72, 250, walk(6, 0, -4)),   // 19-24 sequence valve opening
-    part(84, 200, walk(12, 6, 0)),   // 25-36 second cylinder running out
+    part(0, 240, walk(12, 0, -6)),                 // 1-12 first cylinder's rod running out
+    part(20, 256, walk(6, 8, 0)),                  // 13-18 pressure rising along the supply line to the valve
+    part(72, 250, walk(4, 0, -6)),                 // 19-22 sequence valve opening
+    part(84, 200, walk(12, 6, 0)),                 // 23-34 second cylinder running out
 });
 constexpr Phase first_cylinder_66_1 = run(1, 12, 0, 15);
 constexpr Phase supply_66_1 = run(13, 18, 1, 15);
-constexpr Phase valve_66_2 = run(19, 24, 1, 15);
-constexpr Phase second_cylinder_66_2 = run(25, 36, 0, 20);
-constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2}, 0);
+constexpr Phase valve_66_2 = run(19, 22, 1, 15);
+constexpr Phase second_cylinder_66_2 = run(23, 34, 0, 15);
+// Both rods are back home before the last hold, so the repeat does not snap
+// them back.
+constexpr Phase rods_home_66_2 = together({run(23, 23, 0, 20), run(1, 1, 0, 20)});
+constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2, rods_home_66_2}, 0);
 constexpr auto anim_66_1a = sequence<21>(bg_066, stage_066, {first_cylinder_66_1, supply_66_1}, 0);
 constexpr auto anim_66a = sequence<39>(bg_066, stage_066, {
-    first_cylinder_66_1, supply_66_1, valve_66_2, second_cylinder_66_2,
+    first_cylinder_66_1, supply_66_1, valve_66_2, second_cylinder_66_2, rods_home_66_2,
 }, 2);
 
 // [70] Two-way flow control valve: oil through the throttle while the
 // adjusting knob turns, then the reduced, slower flow past the pressure
 // compensator.
 constexpr Stage stage_070 = stage(pictures_070, {
-    part(200, 180, walk(12, 5, 0)),  // 1-12 oil through the throttle
-    part(228, 150, spot(6)),         // 13-18 adjusting knob turning
-    part(266, 180, walk(12, 3, 0)),  // 19-30 reduced flow beyond the valve
-    part(250, 210, spot(4)),         // 31-34 compensator piston balancing
+    part(200, 180, walk(12, 5, 0)),                // 1-12 oil through the throttle
+    in_place(228, 150, 6, Change::cycling),        // 13-18 adjusting knob turning
+    part(266, 180, walk(12, 3, 0)),                // 19-30 reduced flow beyond the valve
+    in_place(250, 210, 4, Change::cycling),        // 31-34 compensator piston balancing
 });
 constexpr Phase throttle_70_1 = run(1, 12, 1, 15);
 constexpr Phase knob_70_1 = turn(13, 18, 6, 2, 16);
@@ -370,55 +385,57 @@ constexpr auto anim_70a = sequence<41>(bg_070, stage_070, {
     throttle_70_1, knob_70_1, flow_70_2, compensator_70_2,
 }, 2);
 
-// [77] Double-acting cylinder: the directional valve switches, oil flows
-// into the cap end while the gauge at the top of the circuit shows the
-// pressure, the rod runs out and brakes in its end cushion, the oil the
-// piston pushes out of the rod end flows back to the valve and on into the
-// tank.
+// [77] Double-acting cylinder, its sub-animations in the order of events:
+// the directional valve switches ([77.1a]); oil flows into the cap end while
+// the gauge at the top of the circuit shows the pressure ([77.2a]); the rod
+// runs out, pushing the oil out of the rod end as it goes, and brakes in its
+// end cushion ([77.3a]); that oil flows back to the valve ([77.4a]) and on
+// into the tank, and the rod returns ([77.5a]).
 constexpr Stage stage_077 = stage(pictures_077, {
-    part(130, 260, spot(3)),          // 1-3 solenoid pulling the spool
-    part(150, 260, walk(12, 2, 0)),   // 4-15 valve spool switching
-    part(176, 250, {walk(5, 0, -10),  // 16-20 oil rising from port A
-                    walk(13, 8, 0)}), // 21-33 and flowing along into the cap end
-    part(250, 33, spot(6)),           // 34-39 pressure gauge at the top of the circuit
-    part(300, 200, {walk(13, 6, 0),   // 40-52 piston rod running out
-                    spot(3)}),        // 53-55 the piston braking in its end cushion
-    part(400, 220, {walk(4, 0, 10),   // 56-59 oil leaving the rod end
-                    walk(20, -10, 0)}), // 60-79 and flowing back to the valve
-    part(160, 276, walk(16, 0, 5)),   // 80-95 oil from the valve down to the tank
-    part(160, 360, spot(4)),          // 96-99 tank level rising
+    in_place(130, 260, 3, Change::one_way),        // 1-3 solenoid pulling the spool
+    part(150, 260, walk(13, 2, 0)),                // 4-16 valve spool switching
+    part(176, 250, {walk(5, 0, -10),               // 17-21 oil rising from port A
+                    walk(13, 8, 0)}),              // 22-34 and flowing along into the cap end
+    in_place(250, 33, 6, Change::one_way),         // 35-40 pressure gauge at the top of the circuit
+    part(300, 200, walk(13, 6, 0)),                // 41-53 piston rod running out (and back)
+    in_place(378, 200, 3, Change::one_way),        // 54-56 the piston braking in its end cushion
+    part(400, 220, walk(4, 0, 10)),                // 57-60 oil pushed out of the rod end
+    part(400, 260, walk(18, -12, 0)),              // 61-78 that oil flowing back to the valve
+    part(160, 276, walk(16, 0, 5)),                // 79-94 oil from the valve down to the tank
+    in_place(160, 360, 4, Change::one_way),        // 95-98 tank level rising
 });
-constexpr Phase solenoid_77_4 = turn(1, 3, 6, 1, 15);
-constexpr Phase switch_77_4 = run(4, 15, 0, 15);
-constexpr Phase filling_77_2 = run(16, 33, 0, 15);
-constexpr Phase gauge_77_2 = turn(34, 39, 25, 1, 16);
-constexpr Phase rod_out_77_1 = run(40, 52, 1, 15);
-constexpr Phase cushion_77_1 = turn(53, 55, 6, 1, 18);
-constexpr Phase return_77_3 = run(56, 79, 0, 15);
-constexpr Phase to_tank_77_5 = run(80, 95, 0, 15);
-constexpr Phase tank_77_5 = turn(96, 99, 16, 1, 25);
+constexpr Phase solenoid_77_1 = turn(1, 3, 6, 1, 15);
+constexpr Phase switch_77_1 = run(4, 16, 0, 15);
+constexpr Phase filling_77_2 = run(17, 34, 0, 15);
+constexpr Phase gauge_77_2 = turn(35, 40, 25, 1, 16);
+constexpr Phase rod_out_77_3 = together({run(41, 53, 1, 15), run(57, 60, 1, 15)});
+constexpr Phase cushion_77_3 = turn(54, 56, 7, 1, 18);
+constexpr Phase return_77_4 = run(61, 78, 0, 15);
+constexpr Phase to_tank_77_5 = run(79, 94, 0, 15);
+constexpr Phase tank_77_5 = turn(95, 98, 4, 1, 25);
+constexpr Phase rod_back_77_5 = run(52, 41, 1, 20);
 constexpr auto anim_77a = sequence<139>(bg_077, stage_077, {
-    solenoid_77_4, switch_77_4,
+    solenoid_77_1, switch_77_1,
     filling_77_2, gauge_77_2,
-    rod_out_77_1, cushion_77_1,
-    return_77_3,
-    to_tank_77_5, tank_77_5,
+    rod_out_77_3, cushion_77_3,
+    return_77_4,
+    to_tank_77_5, tank_77_5, rod_back_77_5,
 }, 1);
-constexpr auto anim_77_5a = sequence<35>(bg_077_5, stage_077, {to_tank_77_5, tank_77_5}, 0);
-constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {solenoid_77_4, switch_77_4}, 0);
-constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {return_77_3}, 0);
+constexpr auto anim_77_5a = sequence<35>(bg_077_5, stage_077, {to_tank_77_5, tank_77_5, rod_back_77_5}, 0);
+constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {return_77_4}, 0);
+constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {rod_out_77_3, cushion_77_3}, 0);
 constexpr auto anim_77_2a = sequence<46>(bg_077_2, stage_077, {filling_77_2, gauge_77_2}, 0);
-constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {rod_out_77_1, cushion_77_1}, 0);
+constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {solenoid_77_1, switch_77_1}, 0);
 
 // [85] Hydraulic motor: pressure oil reaches the motor and it turns; then
 // the flow is reversed, enters the other port, and the motor turns the other
 // way.
 constexpr Stage stage_085 = stage(pictures_085, {
-    part(120, 300, {walk(5, 0, -8),   // 1-5 pressure oil up from the pump
-                    walk(7, 10, 0)}), // 6-12 and along to the motor's first port
-    part(196, 252, spot(8)),          // 13-20 the motor shaft turning
-    part(260, 200, {walk(6, 0, 8),    // 21-26 oil reversed, down the other line
-                    walk(9, -7, 0)}), // 27-35 and along into the motor's second port
+    part(120, 300, {walk(5, 0, -8),                // 1-5 pressure oil up from the pump
+                    walk(7, 10, 0)}),              // 6-12 and along to the motor's first port
+    in_place(196, 252, 8, Change::cycling),        // 13-20 the motor shaft turning
+    part(260, 200, {walk(6, 0, 8),                 // 21-26 oil reversed, down the other line
+                    walk(9, -7, 0)}),              // 27-35 and along into the motor's second port
 });
 constexpr Phase supply_85_1 = run(1, 12, 0, 15);
 constexpr Phase turning_85_1 = turn(13, 20, 24, 0, 20);
@@ -432,127 +449,130 @@ constexpr auto anim_85a = sequence<78>(bg_085, stage_085, {
 
 // [87] Controlling a single-acting cylinder: the rod runs out under pump
 // pressure and slows against the load; the 3/2-way valve switches and the
-// oil flows out of the cylinder back to the valve and through it to the
-// tank; the spring pushes the piston back along the same row to where it
-// started. [87.5a] shows a whole stroke, out and back.
+// cylinder's pressure falls; the spring pushes the piston back along the same
+// row to where it started, and the oil it pushes out flows back to the valve
+// as it goes, then on into the tank. [87.5a] shows a whole stroke, out and
+// back.
 constexpr Stage stage_087 = stage(pictures_087, {
-    part(150, 150, {walk(16, 8, 0),   // 1-16 rod running out
-                    walk(13, 2, 0)}), // 17-29 rod slowing against the load
-    part(130, 264, spot(4)),          // 30-33 3/2-way valve switching
-    part(140, 168, walk(15, 0, 6)),   // 34-48 oil flowing out of the cylinder back to the valve
-    part(140, 276, walk(8, 0, 6)),    // 49-56 oil through the valve to the tank
-    part(140, 330, spot(3)),          // 57-59 tank level rising
-    part(303, 150, walk(18, -9, 0)),  // 60-77 spring pushing the piston back
-    part(150, 150, spot(4)),          // 78-81 piston settling on its end stop
+    part(150, 150, {walk(16, 8, 0),                // 1-16 rod running out
+                    walk(13, 2, 0)}),              // 17-29 rod slowing against the load
+    in_place(130, 264, 4, Change::one_way),        // 30-33 3/2-way valve switching
+    in_place(200, 110, 5, Change::one_way),        // 34-38 the cylinder's pressure gauge falling
+    part(140, 168, walk(9, 0, 12)),                // 39-47 oil pushed out of the cylinder back to the valve
+    part(140, 276, walk(8, 0, 6)),                 // 48-55 oil through the valve to the tank
+    in_place(140, 330, 3, Change::one_way),        // 56-58 tank level rising
+    part(294, 150, walk(13, -12, 0)),              // 59-71 spring pushing the piston back
 });
 constexpr Phase rod_out_87_1 = run(1, 16, 0, 15);
 constexpr Phase load_87_1 = run(17, 29, 3, 16);
 constexpr Phase valve_87_2 = turn(30, 33, 4, 1, 15);
-constexpr Phase oil_back_87_2 = run(34, 48, 0, 15);
-constexpr Phase to_tank_87_3 = run(49, 56, 1, 15);
-constexpr Phase tank_87_3 = turn(57, 59, 7, 1, 18);
-constexpr Phase spring_87_4 = run(60, 77, 0, 15);
-constexpr Phase end_stop_87_4 = turn(78, 81, 4, 2, 20);
-constexpr Phase stroke_out_87_5 = run(1, 15, 0, 15);
-constexpr Phase stroke_back_87_5 = run(64, 77, 0, 24);
+constexpr Phase pressure_87_2 = turn(34, 38, 15, 1, 18);
+constexpr Phase to_tank_87_3 = together({run(48, 55, 1, 15), turn(56, 58, 7, 1, 18)});
+constexpr Phase piston_back_87_4 = together({run(59, 71, 0, 20), run(39, 47, 0, 15)});
+constexpr Phase stroke_out_87_5 = run(1, 18, 0, 15);
+constexpr Phase stroke_back_87_5 = run(61, 71, 0, 24);
 constexpr auto anim_87_5a = sequence<32>(bg_087_5, stage_087, {stroke_out_87_5, stroke_back_87_5}, 0);
-constexpr auto anim_87_4a = sequence<25>(bg_087_4, stage_087, {spring_87_4, end_stop_87_4}, 0);
-constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {to_tank_87_3, tank_87_3}, 0);
-constexpr auto anim_87_2a = sequence<22>(bg_087_2, stage_087, {valve_87_2, oil_back_87_2}, 0);
+constexpr auto anim_87_4a = sequence<25>(bg_087_4, stage_087, {piston_back_87_4}, 0);
+constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {to_tank_87_3}, 0);
+constexpr auto anim_87_2a = sequence<22>(bg_087_2, stage_087, {valve_87_2, pressure_87_2}, 0);
 constexpr auto anim_87_1a = sequence<32>(bg_087, stage_087, {rod_out_87_1, load_87_1}, 0);
 constexpr auto anim_87a = sequence<117>(bg_087, stage_087, {
     rod_out_87_1, load_87_1,
-    valve_87_2, oil_back_87_2,
-    to_tank_87_3, tank_87_3,
-    spring_87_4, end_stop_87_4,
+    valve_87_2, pressure_87_2,
+    piston_back_87_4,
+    to_tank_87_3,
     stroke_out_87_5, stroke_back_87_5,
 }, 1);
 
-// [96] Circuit with accumulator: the pump motor turns and the pump charges
-// the accumulator, compressing its gas bladder; the check valve closes and
-// the pressure switch trips; the accumulator discharges to the consumer at
-// the right edge, which turns, and the oil returns to the tank; the bladder
-// expands again as the accumulator's pressure falls.
+// [96] Circuit with accumulator: the pump motor turns while the pump charges
+// the accumulator, its gas bladder compressing as the oil comes in; the
+// pressure switch trips, then the check valve closes; the accumulator
+// discharges to the consumer at the right edge, the bladder expanding as the
+// oil leaves; the consumer turns, the oil returns to the tank, and the
+// accumulator's gauge falls.
 constexpr Stage stage_096 = stage(pictures_096, {
-    part(380, 320, spot(6)),           // 1-6 pump motor turning
-    part(420, 300, walk(10, 0, -8)),   // 7-16 pump charging the accumulator
-    part(420, 216, walk(3, 0, -3)),    // 17-19 gas bladder compressing
-    part(380, 230, spot(3)),           // 20-22 check valve closing
-    part(440, 150, walk(5, 4, 0)),     // 23-27 pressure switch tripping
-    part(504, 160, walk(13, 6, 0)),    // 28-40 discharge to the consumer
-    part(588, 150, spot(4)),           // 41-44 the consumer, a motor at the right edge, turning
-    part(580, 176, {walk(5, 0, 12),    // 45-49 return oil down from the consumer
-                    walk(9, -12, 0)}), // 50-58 and along to the tank
-    part(470, 110, spot(15)),          // 59-73 the accumulator's gauge needle falling
+    in_place(380, 320, 6, Change::cycling),        // 1-6 pump motor turning
+    part(420, 300, walk(10, 0, -8)),               // 7-16 pump charging the accumulator
+    part(420, 216, walk(3, 0, -3)),                // 17-19 gas bladder compressing (and expanding)
+    in_place(380, 230, 3, Change::one_way),        // 20-22 check valve closing
+    part(440, 150, walk(5, 4, 0)),                 // 23-27 pressure switch tripping
+    part(504, 160, walk(13, 6, 0)),                // 28-40 discharge to the consumer
+    in_place(588, 150, 4, Change::cycling),        // 41-44 the consumer, a motor at the right edge, turning
+    part(580, 176, {walk(5, 0, 12),                // 45-49 return oil down from the consumer
+                    walk(9, -12, 0)}),             // 50-58 and along to the tank
+    in_place(470, 110, 6, Change::one_way),        // 59-64 the accumulator's gauge needle falling
 });
-constexpr Phase motor_96_1 = turn(1, 6, 6, 1, 15);
-constexpr Phase charging_96_1 = run(7, 16, 0, 15);
-constexpr Phase bladder_96_1 = run(17, 19, 2, 16);
+constexpr Phase charging_96_1 = together({turn(1, 6, 6, 1, 15), run(7, 16, 0, 15), run(17, 19, 2, 16)});
 constexpr Phase check_valve_96_2 = turn(20, 22, 5, 1, 15);
 constexpr Phase switch_96_3 = run(23, 27, 1, 15);
-constexpr Phase discharge_96_4 = run(28, 40, 0, 15);
+constexpr Phase discharge_96_4 = together({run(28, 40, 0, 15), run(19, 17, 1, 15)});
 constexpr Phase return_96_4 = run(45, 58, 1, 20);
-constexpr Phase bladder_back_96_5 = run(19, 17, 1, 15);
-constexpr Phase falling_96_5 = run(59, 73, 1, 22);
-constexpr auto anim_96_5a = sequence<21>(bg_096_5, stage_096, {bladder_back_96_5, falling_96_5}, 0);
+constexpr auto anim_96_5a = sequence<21>(bg_096_5, stage_096, {turn(59, 64, 18, 1, 22)}, 0);
 constexpr auto anim_96_4a = sequence<60>(bg_096_4, stage_096, {
-    discharge_96_4, turn(41, 44, 30, 0, 16), return_96_4,
+    discharge_96_4, turn(41, 44, 27, 0, 16), return_96_4,
 }, 0);
 constexpr auto anim_96_2a = sequence<8>(bg_096_2, stage_096, {check_valve_96_2}, 0);
 constexpr auto anim_96_3a = sequence<8>(bg_096_3, stage_096, {switch_96_3}, 0);
-constexpr auto anim_96_1a = sequence<22>(bg_096, stage_096, {motor_96_1, charging_96_1, bladder_96_1}, 0);
+constexpr auto anim_96_1a = sequence<22>(bg_096, stage_096, {charging_96_1}, 0);
 constexpr auto anim_96a = sequence<96>(bg_096, stage_096, {
-    motor_96_1, charging_96_1, bladder_96_1,
-    check_valve_96_2,
+    charging_96_1,
     switch_96_3,
+    check_valve_96_2,
     discharge_96_4, turn(41, 44, 19, 0, 16), return_96_4,
-    bladder_back_96_5, falling_96_5,
+    turn(59, 64, 15, 1, 22),
 }, 0);
 
-// [101] Differential circuit: the rod runs out with the oil from the rod end
-// fed back to the cap end; the three speeds compared.
+// [101] Differential circuit: the oil from the rod end is fed back to the
+// cap end, and that is what makes the rod run out fast: the two move
+// together ([101.2a]); the rod then returns ([101.1a]). [101.3a] compares the
+// three speeds side by side: the fast differential advance, the normal
+// advance and the return.
 constexpr Stage stage_101 = stage(pictures_101, {
-    part(200, 220, walk(11, 6, 0)),   // 1-11 rod running out
-    part(270, 236, {walk(4, 0, 6),    // 12-15 rod-end oil leaving the cylinder
-                    walk(8, -8, 0),   // 16-23 and fed back along to the cap-end line
-                    spot(6)}),        // 24-29 the two flows meeting at the tee
-    part(150, 320, walk(12, 8, 0)),   // 30-41 fast advance
-    part(238, 326, walk(12, -8, 0)),  // 42-53 slow return
-    part(140, 332, spot(4)),          // 54-57 pressure gauge
+    part(200, 220, walk(11, 6, 0)),                // 1-11 rod running out (and back)
+    part(270, 236, {walk(3, 0, 6),                 // 12-14 rod-end oil leaving the cylinder
+                    walk(7, -8, 0)}),              // 15-21 and fed back along to the cap-end line
+    part(150, 320, walk(12, 8, 0)),                // 22-33 the fast advance
+    part(150, 338, walk(12, 4, 0)),                // 34-45 the normal advance
+    part(238, 356, walk(12, -6, 0)),               // 46-57 the return
 });
-constexpr Phase rod_out_101_1 = run(1, 11, 1, 18);
-constexpr Phase feedback_101_2 = run(12, 23, 0, 15);
-constexpr Phase meeting_101_2 = turn(24, 29, 9, 1, 20);
+constexpr Phase rod_back_101_1 = run(11, 1, 1, 18);
+constexpr Phase fast_advance_101_2 = together({run(1, 11, 1, 18), run(12, 21, 0, 15)});
 constexpr auto anim_101_3a = sequence<39>(bg_101, stage_101, {
-    run(30, 41, 0, 15), run(42, 53, 2, 15), turn(54, 57, 12, 1, 28),
+    run(22, 33, 0, 15), run(34, 45, 1, 15), run(46, 57, 1, 28),
 }, 2);
-constexpr auto anim_101_2a = sequence<24>(bg_101_2, stage_101, {feedback_101_2, meeting_101_2}, 0);
-constexpr auto anim_101_1a = sequence<14>(bg_101, stage_101, {rod_out_101_1}, 0);
-constexpr auto anim_101a = sequence<35>(bg_101, stage_101, {
-    rod_out_101_1, feedback_101_2, meeting_101_2,
-}, 2);
+constexpr auto anim_101_2a = sequence<24>(bg_101_2, stage_101, {fast_advance_101_2}, 0);
+constexpr auto anim_101_1a = sequence<14>(bg_101, stage_101, {rod_back_101_1}, 0);
+constexpr auto anim_101a = sequence<35>(bg_101, stage_101, {fast_advance_101_2, rod_back_101_1}, 2);
 
-// [103] Sequence control of two cylinders: cylinder A runs out, then
-// cylinder B as the pressure builds; then B and A run back, each rod along
-// its own row to where it started.
+// [103] Sequence control of two cylinders: cylinder A runs out; at the end
+// of its stroke the pressure builds behind B's piston, and B runs out; then
+// B and A run back, each rod along its own row to where it started.
 constexpr Stage stage_103 = stage(pictures_103, {
-    part(380, 240, walk(12, 5, 0)),   // 1-12 cylinder A running out
-    part(260, 300, walk(12, 5, 0)),   // 13-24 cylinder B running out
-    part(248, 300, spot(6)),          // 25-30 pressure building behind B's piston
-    part(310, 300, walk(6, -10, 0)),  // 31-36 cylinder B running back
-    part(430, 240, walk(6, -10, 0)),  // 37-42 cylinder A running back
+    part(380, 240, walk(12, 5, 0)),                // 1-12 cylinder A running out
+    part(260, 300, walk(12, 5, 0)),                // 13-24 cylinder B running out
+    in_place(248, 300, 6, Change::one_way),        // 25-30 pressure building behind B's piston
+    part(310, 300, walk(6, -10, 0)),               // 31-36 cylinder B running back
+    part(430, 240, walk(6, -10, 0)),               // 37-42 cylinder A running back
 });
 constexpr Phase cylinder_a_103_1 = run(1, 12, 0, 16);
-constexpr Phase cylinder_b_103_2 = run(13, 24, 0, 15);
 constexpr Phase pressure_103_2 = turn(25, 30, 6, 1, 20);
+constexpr Phase cylinder_b_103_2 = run(13, 24, 0, 15);
 constexpr Phase b_back_103_3 = run(31, 36, 0, 15);
 constexpr Phase a_back_103_3 = run(37, 42, 0, 24);
 constexpr auto anim_103_3a = sequence<15>(bg_103_3, stage_103, {b_back_103_3, a_back_103_3}, 0);
-constexpr auto anim_103_2a = sequence<21>(bg_103_2, stage_103, {cylinder_b_103_2, pressure_103_2}, 0);
+constexpr auto anim_103_2a = sequence<21>(bg_103_2, stage_103, {pressure_103_2, cylinder_b_103_2}, 0);
 constexpr auto anim_103_1a = sequence<15>(bg_103, stage_103, {cylinder_a_103_1}, 0);
 constexpr auto anim_103a = sequence<45>(bg_103, stage_103, {
-    cylinder_a_103_1, cylinder_b_103_2, pressure_103_2, b_back_103_3, a_back_103_3,
+    cylinder_a_103_1, pressure_103_2, cylinder_b_103_2, b_back_103_3, a_back_103_3,
 }, 2);
+
+// Each topic's stage, for the check that every picture stays on its own
+// part's path.
+constexpr TopicStage course_stages[] = {
+    {5, &stage_005}, {28, &stage_028}, {29, &stage_029}, {52, &stage_052}, {53, &stage_053},
+    {62, &stage_062}, {66, &stage_066}, {70, &stage_070}, {77, &stage_077}, {85, &stage_085},
+    {87, &stage_087}, {96, &stage_096}, {101, &stage_101}, {103, &stage_103},
+};
 // clang-format on
 
 }  // namespace
@@ -636,225 +656,8 @@ constexpr std::array<std::int32_t, animation_count> animation_topics = [] {
 
 namespace {
 
-// The checks below stop the build at the first animation that breaks a rule
-// (`broken`, with the animation's title and the step).
-
-constexpr bool names_writable_background(const AnimStep& step) {
-    for (const char* text : writable_backgrounds) {
-        if (step.file == text) return true;
-    }
-    return false;
-}
-
-constexpr std::size_t title_length(const char* title) {
-    std::size_t n = 0;
-    while (title[n] != '\0') ++n;
-    return n;
-}
-
-// Every sequence: background, 3 to 136 image steps, a loop step back to step
-// 1, the end step; the background is a writable text; titles fit in 70
-// characters.
-constexpr bool well_formed(const char* title, std::span<const AnimStep> steps,
-                           std::int32_t background_delay) {
-    const auto n = steps.size();
-    if (title_length(title) > 70)
-        broken("an animation title is longer than 70 characters", title, 0);
-    if (n < 6 || n > 139) broken("a sequence has 3 to 136 image steps", title, n);
-    const AnimStep& first = steps[0];
-    if (!names_writable_background(first) || first.x != 0 || first.y != 0 ||
-        first.delay != background_delay) {
-        broken("step 0 is the background, a writable text at 0, 0", title, 0);
-    }
-    for (std::size_t i = 1; i + 2 < n; ++i) {
-        const AnimStep& s = steps[i];
-        if (!is_image_name(s.file) || !on_the_stage({s.x, s.y}) ||
-            s.delay < ZQ_ANM_STEP_DELAY_MIN || s.delay > ZQ_ANM_STEP_DELAY_MAX) {
-            broken("an image step lies outside the ranges of x, y and delay", title, i);
-        }
-    }
-    const AnimStep& loop_step = steps[n - 2];
-    const AnimStep& last = steps[n - 1];
-    if (loop_step.x != -1 || loop_step.y != 1 || loop_step.delay < 0 || loop_step.file[0] != '\0')
-        broken("the step before the end is a loop step back to step 1", title, n - 2);
-    if (!is_end_name(last.file) || last.x != 0 || last.y != 0 || last.delay != 0)
-        broken("the last step is the end step", title, n - 1);
-    return true;
-}
-
-constexpr bool within(std::int32_t a, std::int32_t b, std::int32_t tolerance) {
-    return a - b <= tolerance && b - a <= tolerance;
-}
-
-// A picture has one home: wherever the animations of its topic show it, it
-// stands within a few pixels of where it first appears.
-inline constexpr std::int32_t home_tolerance = 4;
-
-// Every picture name is one stored text, so two steps show the same picture
-// exactly when they point to the same text: the checks compare pointers, which
-// keeps them within the compilers' budgets for constant evaluation.
-constexpr const AnimStep* first_appearance(std::int32_t topic, const char* file) {
-    for (int position = 0; position < animation_count; ++position) {
-        if (animation_topics[static_cast<std::size_t>(position)] != topic) continue;
-        const auto& steps = course_animations[position].steps;
-        for (std::size_t i = 1; i + 2 < steps.size(); ++i) {
-            if (steps[i].file == file) return &steps[i];
-        }
-    }
-    return nullptr;
-}
-
-constexpr bool pictures_keep_their_homes(int position) {
-    const auto& animation = course_animations[position];
-    const auto topic = animation_topics[static_cast<std::size_t>(position)];
-    for (std::size_t i = 1; i + 2 < animation.steps.size(); ++i) {
-        const AnimStep& step = animation.steps[i];
-        const AnimStep* home = first_appearance(topic, step.file);
-        if (!within(step.x, home->x, home_tolerance) || !within(step.y, home->y, home_tolerance))
-            broken("a picture stands away from its home", animation.title, i);
-    }
-    return true;
-}
-
-// Combined animations ([52a] beside [52.1a] to [52.4a]) are built from whole
-// phases of their sub-animations. A phase is a run of image steps ending on a
-// hold; the combined animation may play a turn of pictures in place for fewer
-// frames, but every phase starts and ends where the sub-animation's does and
-// holds as long.
-struct StepRange {
-    std::size_t begin;
-    std::size_t end;  // one past the hold
-};
-
-constexpr StepRange phase_at(std::span<const AnimStep> steps, std::size_t begin) {
-    std::size_t end = begin;
-    while (end + 2 < steps.size() && steps[end].delay < shortest_hold) ++end;
-    return {begin, end + 1};
-}
-
-constexpr bool has_sub_number(const char* title) {
-    for (const char* c = title; *c != ']' && *c != '\0'; ++c) {
-        if (*c == '.') return true;
-    }
-    return false;
-}
-
-constexpr bool shows_picture(std::span<const AnimStep> steps, StepRange range, const char* file) {
-    for (std::size_t i = range.begin; i < range.end; ++i) {
-        if (steps[i].file == file) return true;
-    }
-    return false;
-}
-
-constexpr bool turns_in_place(std::span<const AnimStep> steps, StepRange range) {
-    for (std::size_t i = range.begin; i < range.end; ++i) {
-        if (!within(steps[i].x, steps[range.begin].x, home_tolerance) ||
-            !within(steps[i].y, steps[range.begin].y, home_tolerance))
-            return false;
-    }
-    return true;
-}
-
-constexpr bool same_phase(std::span<const AnimStep> played, StepRange p,
-                          std::span<const AnimStep> sub, StepRange s) {
-    const AnimStep& played_hold = played[p.end - 1];
-    const AnimStep& sub_hold = sub[s.end - 1];
-    if (played[p.begin].file != sub[s.begin].file) return false;
-    if (played_hold.delay != sub_hold.delay || p.end - p.begin > s.end - s.begin) return false;
-    if (played_hold.file != sub_hold.file && !turns_in_place(sub, s)) return false;
-    for (std::size_t i = p.begin; i < p.end; ++i) {
-        if (!shows_picture(sub, s, played[i].file)) return false;
-    }
-    return true;
-}
-
-constexpr bool phase_of_a_sub_animation(int combined, std::span<const AnimStep> played,
-                                        StepRange p) {
-    const auto topic = animation_topics[static_cast<std::size_t>(combined)];
-    for (int position = 0; position < animation_count; ++position) {
-        if (animation_topics[static_cast<std::size_t>(position)] != topic ||
-            !has_sub_number(course_animations[position].title))
-            continue;
-        const auto& sub = course_animations[position].steps;
-        for (std::size_t i = 1; i + 2 < sub.size();) {
-            const StepRange s = phase_at(sub, i);
-            if (same_phase(played, p, sub, s)) return true;
-            i = s.end;
-        }
-    }
-    return false;
-}
-
-constexpr bool whole_phases(int position) {
-    const auto& animation = course_animations[position];
-    const auto topic = animation_topics[static_cast<std::size_t>(position)];
-    if (has_sub_number(animation.title)) return true;
-    bool combined = false;
-    for (int other = 0; other < animation_count; ++other)
-        combined = combined || (other != position &&
-                                animation_topics[static_cast<std::size_t>(other)] == topic);
-    if (!combined) return true;
-    const auto& steps = animation.steps;
-    for (std::size_t i = 1; i + 2 < steps.size();) {
-        const StepRange p = phase_at(steps, i);
-        if (steps[p.end - 1].delay < shortest_hold)
-            broken("a combined animation ends before the hold of its last phase", animation.title,
-                   p.end - 1);
-        if (!phase_of_a_sub_animation(position, steps, p))
-            broken("a combined animation plays a phase its sub-animations do not", animation.title,
-                   i);
-        i = p.end;
-    }
-    return true;
-}
-
-constexpr bool animation_holds_the_rules(int position) {
-    const auto& animation = course_animations[position];
-    // Only the title animation holds its background for a moment.
-    return well_formed(animation.title, animation.steps, position == 0 ? 6 : 0) &&
-           pictures_keep_their_homes(position) && whole_phases(position);
-}
-
-// Each animation is checked in a constant evaluation of its own, so that the
-// long combined animations do not share one evaluation budget with the rest.
-template <std::size_t Position>
-inline constexpr bool animation_checked = animation_holds_the_rules(static_cast<int>(Position));
-
-template <std::size_t... Position>
-constexpr bool all_animations_hold_the_rules(std::index_sequence<Position...>) {
-    return (animation_checked<Position> && ...);
-}
-static_assert(all_animations_hold_the_rules(std::make_index_sequence<animation_count>{}));
-
-// The course fills the stage and the delay scale: between them the image
-// steps reach each end of the ranges of x, y and delay.
-constexpr bool course_reaches_every_limit() {
-    std::int32_t low_x = ZQ_ANM_STEP_X_MAX, high_x = ZQ_ANM_STEP_X_MIN;
-    std::int32_t low_y = ZQ_ANM_STEP_Y_MAX, high_y = ZQ_ANM_STEP_Y_MIN;
-    std::int32_t low_delay = ZQ_ANM_STEP_DELAY_MAX, high_delay = ZQ_ANM_STEP_DELAY_MIN;
-    std::size_t records = 0;
-    for (const auto& animation : course_animations) {
-        records += animation.steps.size();
-        for (std::size_t i = 1; i + 2 < animation.steps.size(); ++i) {
-            const AnimStep& s = animation.steps[i];
-            low_x = s.x < low_x ? s.x : low_x;
-            high_x = s.x > high_x ? s.x : high_x;
-            low_y = s.y < low_y ? s.y : low_y;
-            high_y = s.y > high_y ? s.y : high_y;
-            low_delay = s.delay < low_delay ? s.delay : low_delay;
-            high_delay = s.delay > high_delay ? s.delay : high_delay;
-        }
-    }
-    if (records != 2070) broken("the course has 2070 records", nullptr, records);
-    if (low_x != ZQ_ANM_STEP_X_MIN || high_x != ZQ_ANM_STEP_X_MAX)
-        broken("no picture stands at one end of the range of x", nullptr, 0);
-    if (low_y != ZQ_ANM_STEP_Y_MIN || high_y != ZQ_ANM_STEP_Y_MAX)
-        broken("no picture stands at one end of the range of y", nullptr, 0);
-    if (low_delay != ZQ_ANM_STEP_DELAY_MIN || high_delay != ZQ_ANM_STEP_DELAY_MAX)
-        broken("no step has a delay at one end of its range", nullptr, 0);
-    return true;
-}
-static_assert(course_reaches_every_limit());
+constexpr CourseContent course_content{writable_backgrounds, course_stages};
+static_assert(course_holds_the_rules<course_content>());
 
 }  // namespace
 }  // namespace zq

@@ -176,9 +176,9 @@ const std::vector<CommandRow>& command_table() {
          "prefix M), each stored under the name the module looks up for that query,\n"
          "with frame values 1, 2, 3, ... The files come from the module: topic pages,\n"
          "example pages, chapter videos, animation backgrounds and pictures, or the\n"
-         "parts --only names. Files the index cannot hold are listed, and the exit\n"
-         "status is then 1: the whole course does not fit one index (its picture\n"
-         "names bunch on a few start slots of the name table).\n",
+         "parts --only names. It says how many entries it wrote and how many probes\n"
+         "the longest name table walk takes. Files the index cannot hold are listed,\n"
+         "and the exit status is then 1.\n",
          {"--output", "--prefix", "--only", "--module"},
          0,
          0,

@@ -57,6 +57,20 @@ void refuse_impossible_prefix(const std::string& prefix) {
     }
 }
 
+// The figure an author watches when adding frames: the further a name's walk
+// runs, the longer every lookup of it, and of a missing name near it, takes.
+int longest_walk_of(const std::vector<Placement>& placements) {
+    int longest = 0;
+    for (const Placement& placement : placements)
+        longest = placement.probes > longest ? placement.probes : longest;
+    return longest;
+}
+
+std::string longest_walk_note(int probes) {
+    return "; the longest name table walk takes " +
+           count_of(static_cast<std::size_t>(probes), "probe", "probes");
+}
+
 }  // namespace
 
 int index_build(const Invocation& invocation) {
@@ -100,11 +114,12 @@ int index_build(const Invocation& invocation) {
     if (!messages.empty()) print_error(messages);
 
     std::vector<frameindex::IndexEntry> entries;
-    int longest_walk = 0;
+    std::vector<Placement> placements;
     for (const ManifestEntry& entry : manifest.entries) {
         entries.push_back({entry.name, entry.value});
-        if (entry.placement.probes > longest_walk) longest_walk = entry.placement.probes;
+        placements.push_back(entry.placement);
     }
+    const int longest_walk = longest_walk_of(placements);
     const std::vector<unsigned char> bytes = frameindex::encode_index(entries);
     const std::string error = write_output(output, bytes);
     if (!error.empty()) {
@@ -114,9 +129,7 @@ int index_build(const Invocation& invocation) {
     print_beside(output, "wrote " + shown_output(output) + ": " +
                              count_of(entries.size(), "entry", "entries") + ", " +
                              count_of(bytes.size(), "byte", "bytes") +
-                             "; the longest name table walk takes " +
-                             count_of(static_cast<std::size_t>(longest_walk), "probe", "probes") +
-                             "\n");
+                             longest_walk_note(longest_walk) + "\n");
     return exit_ok;
 }
 
@@ -173,7 +186,7 @@ int index_from_course(const Invocation& invocation) {
                 count_of(static_cast<std::size_t>(plan.merged), "query shares", "queries share") +
                 " an entry with an earlier one)";
     }
-    text += "\n";
+    text += longest_walk_note(longest_walk_of(plan.placements)) + "\n";
     if (!plan.left_out.empty()) {
         text += "left out " + count_of(plan.left_out.size(), "file", "files") + ":\n";
         for (const LeftOut& left : plan.left_out) {
