@@ -3,7 +3,8 @@
 first pass of [87a] (animation 50), the kind an author makes by hand:
 
 - a slip: image step 10 moved from x 222 to 282;
-- a return on the wrong row: image steps 64 to 81 at y 160 instead of 150;
+- a return on the wrong row: the rod's steps among image steps 49 to 70 at
+  y 160 instead of 150;
 - a hold cut short: image step 16 held with delay 4 (0.5 s) instead of 15.
 
 The sequence's records are found in the module file by the values the
@@ -19,8 +20,12 @@ import struct
 import sys
 
 ANIMATION = 50
-PLANTED = [(10, "x", 222, 282)] + [(s, "y", 150, 160) for s in range(64, 82)] + \
-    [(16, "delay", 15, 4)]
+# (image step, field, value in the release, value planted); the steps of the
+# return on row 150 between 49 and 70 come from the listing, as the rod
+# takes turns there with another part.
+SLIP = (10, "x", 222, 282)
+SHORT_HOLD = (16, "delay", 15, 4)
+RETURN = range(49, 71)
 FIELDS = {"x": 0, "y": 1, "delay": 2}
 
 
@@ -63,7 +68,9 @@ def main():
               % (ANIMATION, len(found), args.module), file=sys.stderr)
         return 1
     start, size = found[0]
-    for step, field, was, planted in PLANTED:
+    planted_steps = [SLIP, SHORT_HOLD] + [(k, "y", 150, 160) for k in RETURN
+                                           if steps[k][1] == 150]
+    for step, field, was, planted in planted_steps:
         at = start + (step - 1) * size + 4 * FIELDS[field]
         value = struct.unpack_from("<i", data, at)[0]
         if value != was:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -98,38 +99,58 @@ double beside(const Place& p, const Place& a, const Place& b) {
 // the wrong row.
 void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
               std::vector<Flag>& flags) {
-    std::vector<std::vector<std::pair<int, int>>> segments(at(board.path_count));
-    std::vector<int> previous(at(board.path_count), -1);
-    std::vector<std::set<int>> visited(at(board.path_count));  // places, per path
+    // The lines drawn so far by each path and by each picture (a picture
+    // that recurs along its part's path draws it too, whichever part the
+    // steps tell it to).
+    std::map<std::string, int> picture_track;
+    const auto track_of_picture = [&](const std::string& file) {
+        const auto [found, added] =
+            picture_track.emplace(file, board.path_count + static_cast<int>(picture_track.size()));
+        return found->second;
+    };
+    std::vector<std::vector<std::pair<int, int>>> segments;
+    std::vector<int> previous;
+    std::vector<std::set<int>> visited;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (std::find(board.slips.begin(), board.slips.end(), static_cast<int>(i)) !=
             board.slips.end())
             continue;
-        const int path = board.path_of_step[i];
         const int place = board.place_of_step[i];
-        const int before = previous[at(path)];
-        // The smallest distance beside a stretch, and whether the place
-        // lies on one: a part back on its line is where it belongs.
-        double off_by = 0;
-        bool on_line = !visited[at(path)].insert(place).second;
-        for (const auto& [a, b] : segments[at(path)]) {
-            if (a == place || b == place || a == before || b == before) continue;
-            const double off =
-                beside(board.places[at(place)], board.places[at(a)], board.places[at(b)]);
-            if (off < 0) continue;
-            on_line = on_line || off <= 0.5;
-            if (off > near_places_distance && off <= jump_distance && (off_by == 0 || off < off_by))
-                off_by = off;
+        const int tracks[] = {board.path_of_step[i], track_of_picture(steps[i].file)};
+        const std::size_t needed = at(board.path_count) + picture_track.size();
+        segments.resize(needed);
+        previous.resize(needed, -1);
+        visited.resize(needed);
+        // Per line drawn, the smallest distance beside it, and whether the
+        // place lies on it: a part back on its line is where it belongs.
+        for (const int track : tracks) {
+            const int before = previous[at(track)];
+            double off_by = 0;
+            bool on_line = !visited[at(track)].insert(place).second;
+            for (const auto& [a, b] : segments[at(track)]) {
+                if (a == place || b == place || a == before || b == before) continue;
+                const double off =
+                    beside(board.places[at(place)], board.places[at(a)], board.places[at(b)]);
+                if (off < 0) continue;
+                on_line = on_line || off <= 0.5;
+                if (off > near_places_distance && off <= jump_distance &&
+                    (off_by == 0 || off < off_by))
+                    off_by = off;
+            }
+            if (off_by > 0 && !on_line) {
+                add(flags, FlagKind::off_path, static_cast<int>(i),
+                    where(steps[i]) + " runs " + one_place(off_by) + " px beside the line its " +
+                        (track == tracks[0] ? "path" : "picture") + " drew before");
+                break;
+            }
         }
-        if (off_by > 0 && !on_line) {
-            add(flags, FlagKind::off_path, static_cast<int>(i),
-                where(steps[i]) + " runs " + one_place(off_by) +
-                    " px beside the line its path drew before");
+        for (const int track : tracks) {
+            const int before = previous[at(track)];
+            if (before >= 0 && before != place &&
+                distance(board.places[at(before)], board.places[at(place)]) <= jump_distance)
+                segments[at(track)].push_back({before, place});
+            previous[at(track)] = place;
         }
-        if (before >= 0 && before != place &&
-            distance(board.places[at(before)], board.places[at(place)]) <= jump_distance)
-            segments[at(path)].push_back({before, place});
-        previous[at(path)] = place;
     }
 }
 

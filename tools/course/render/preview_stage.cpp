@@ -107,18 +107,20 @@ void name_place(Layout& layout, std::string& svg, const Place& place, const std:
 std::string ghost(const AnimationPreview& a) {
     if (!a.compared) return "";
     std::string svg = "<g class=\"ghost\" opacity=\"0.55\">\n";
-    // Only where the release put a picture that no step puts there now.
+    // Where the release showed each step that is now elsewhere, or gone.
     std::set<std::pair<int, int>> drawn;
-    for (const PreviewStep& s : a.steps) drawn.insert({s.x, s.y});
-    for (std::size_t i = 0; i < a.release.size(); ++i) {
-        const PreviewStep& s = a.release[i];
+    for (const StepChange& change : a.changes) {
+        const PreviewStep& s = change.before;
+        if (change.kind == ChangeKind::added ||
+            (change.kind == ChangeKind::changed && s.x == change.after.x && s.y == change.after.y))
+            continue;
         if (!drawn.insert({s.x, s.y}).second) continue;
         svg += "<rect x=\"" + number(s.x) + "\" y=\"" + number(s.y) + "\" width=\"" +
                number(box_width) + "\" height=\"" + number(box_height) +
                "\" fill=\"#c9c9c9\" fill-opacity=\"0.35\" stroke=\"#7f7f7f\" "
                "stroke-dasharray=\"3 2\"><title>at the release: " +
                xml_text(s.file) + " at " + number(s.x) + ", " + number(s.y) + " (step " +
-               number(static_cast<int>(i) + 1) + ")</title></rect>\n";
+               number(change.step + 1) + ")</title></rect>\n";
     }
     return svg + "</g>\n";
 }
