@@ -17,17 +17,24 @@
 #include <unordered_map>
 #include <utility>
 
+#include "bench/baselines/copied_index.h"
+#include "bench/baselines/direct_play.h"
+#include "bench/baselines/frame_map.h"
+#include "bench/baselines/precomputed_scan.h"
+#include "bench/baselines/sorted_help_keys.h"
+#include "bench/baselines/walked_name_table.h"
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
 #include "catalogue/page_topics.h"
 #include "catalogue/topic_number.h"
-#include "frameindex/frame_name.h"
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
-#include "frameindex/name_table.h"
-#include "interface/module_state.h"
+#include "frameindex/reader/frame_name.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/reader/name_table.h"
+#include "frameindex/writer/index_writer.h"
+#include "interface/state/module_state.h"
 #include "queries/help_keys.h"
 #include "testing/linked_module.h"
+#include "testing/module_reset.h"
 #include "testing/private_folder.h"
 #include "tools/module_client.h"
 #include "zq_anm/course_module.h"
@@ -174,44 +181,14 @@ Expected findable(const std::vector<fi::IndexEntry>& entries,
     return expected;
 }
 
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-using FrameMap = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
-
-// The floor for a lookup: the same rewriting, then one hash table probe.
-int map_lookup(const FrameMap& map, const char* name) {
-    char working[fi::max_frame_name_length + 1];
-    if (!fi::rewrite_frame_name(name, working)) return -1;
-    const auto found = map.find(std::string_view(working));
-    return found == map.end() ? -1 : found->second;
-}
-
 struct LookupSet {
     std::string index_path;
     std::vector<std::string> queries;
     std::vector<const char*> query_texts;
     std::vector<int> expected;  // -1 throughout for misses
     FrameMap map;
-    // The same name table the module builds, walked by the table's own
-    // lookup: how a lookup went before the module kept its lookup index.
-    std::vector<std::string> stored_names;
-    std::vector<char*> names;
-    std::vector<int> values;
-    std::vector<std::int16_t> slots;
+    WalkedNameTable table;
 };
-
-// The walk that fixes every answer: the same rewriting, then the walk over the
-// same name table, which the module's lookup index spares.
-int table_lookup(const LookupSet& set, const char* name) {
-    char working[fi::max_frame_name_length + 1];
-    if (!fi::rewrite_frame_name(name, working)) return -1;
-    const int entry = fi::find_name(set.slots.data(), set.names.data(), working);
-    return entry < 0 ? -1 : set.values[static_cast<std::size_t>(entry)];
-}
 
 std::shared_ptr<LookupSet> lookup_set(std::string index_path,
                                       const std::vector<fi::IndexEntry>& entries,
@@ -222,15 +199,7 @@ std::shared_ptr<LookupSet> lookup_set(std::string index_path,
     set->expected = std::move(expected);
     for (const std::string& query : set->queries) set->query_texts.push_back(query.c_str());
     for (const auto& entry : entries) set->map.emplace(entry.name, entry.frame_value);
-    set->stored_names.reserve(entries.size());
-    set->slots.assign(fi::slot_count, 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        set->stored_names.push_back(entries[i].name);
-        set->names.push_back(set->stored_names.back().data());
-        set->values.push_back(entries[i].frame_value);
-        fi::insert_name(set->slots.data(), set->names.back(), static_cast<int>(i));
-    }
-    set->names.push_back(nullptr);
+    build_walked_name_table(entries, &set->table);
     return set;
 }
 
@@ -279,107 +248,28 @@ void add_lookup_cases(std::vector<Case>& cases, const std::string& what,
                  for (const char* name : set->query_texts)
                      DoNotOptimize(map_lookup(set->map, name));
              }});
-    cases.push_back(Case{"baseline/find_name/" + what,
-                         module_name,
-                         calls,
-                         0,
-                         [set](Case&, std::string& why) {
-                             for (std::size_t i = 0; i < set->queries.size(); ++i) {
-                                 if (table_lookup(*set, set->query_texts[i]) != set->expected[i]) {
-                                     why = "the name table does not answer \"" + set->queries[i] +
-                                           "\" as expected";
-                                     return false;
-                                 }
-                             }
-                             return true;
-                         },
-                         {},
-                         [set] {
-                             for (const char* name : set->query_texts)
-                                 DoNotOptimize(table_lookup(*set, name));
-                         }});
+    cases.push_back(Case{
+        "baseline/find_name/" + what,
+        module_name,
+        calls,
+        0,
+        [set](Case&, std::string& why) {
+            for (std::size_t i = 0; i < set->queries.size(); ++i) {
+                if (table_lookup(set->table, set->query_texts[i]) != set->expected[i]) {
+                    why = "the name table does not answer \"" + set->queries[i] + "\" as expected";
+                    return false;
+                }
+            }
+            return true;
+        },
+        {},
+        [set] {
+            for (const char* name : set->query_texts) DoNotOptimize(table_lookup(set->table, name));
+        }});
 }
 
 // ---------------------------------------------------------------------------
 // Loading
-
-// What loading an index file needs at the least: one read of the whole file,
-// for every entry its unscrambled name in a heap block of its own and its
-// value, in the same arrays the module keeps, and the name table over them.
-// No lookup index: what the module spends on one shows in the ratio.
-struct CopiedIndex {
-    int count = 0;
-    char** names = nullptr;
-    std::int32_t* values = nullptr;
-    std::int16_t* slots = nullptr;
-
-    void release() {
-        for (int i = 0; i < count; ++i) std::free(names[i]);
-        std::free(names);
-        std::free(values);
-        std::free(slots);
-        *this = CopiedIndex{};
-    }
-};
-
-// A plain name table: each entry walks the probe sequence from its start slot
-// to the first free slot. Only where walks are long is the module's cleverer
-// build (each start slot remembers how far it is full) any cheaper.
-bool build_plain_table(CopiedIndex& index) {
-    index.slots = static_cast<std::int16_t*>(std::calloc(fi::slot_count, sizeof(std::int16_t)));
-    if (index.slots == nullptr) return false;
-    for (int i = 0; i < index.count; ++i) {
-        int slot = fi::name_hash(index.names[i]);
-        for (int k = 1; k <= fi::max_probes; ++k) {
-            if (index.slots[slot] == 0) {
-                index.slots[slot] = static_cast<std::int16_t>(i + 1);
-                break;
-            }
-            slot = fi::next_probe(slot, k);
-        }
-    }
-    return true;
-}
-
-bool read_copy_and_table(const char* path, CopiedIndex& out) {
-    static unsigned char file[fi::largest_index_size + 1];
-    std::FILE* stream = std::fopen(path, "rb");
-    if (stream == nullptr) return false;
-    const std::size_t size = std::fread(file, 1, sizeof file, stream);
-    std::fclose(stream);
-    if (size < 2) return false;
-    const int count = static_cast<std::int16_t>(file[0] | (file[1] << 8));
-    if (count < 0 || count > fi::max_entries) return false;
-    auto** names =
-        static_cast<char**>(std::calloc(static_cast<std::size_t>(count) + 1, sizeof(char*)));
-    auto* values = static_cast<std::int32_t*>(
-        std::calloc(static_cast<std::size_t>(count) + 1, sizeof(std::int32_t)));
-    out = CopiedIndex{0, names, values};
-    if (names == nullptr || values == nullptr) return false;
-    std::size_t at = 2;
-    for (int i = 0; i < count; ++i) {
-        if (at + 2 > size) return false;
-        const auto length = static_cast<std::size_t>(file[at] | (file[at + 1] << 8));
-        at += 2;
-        if (length > fi::max_name_length || at + length + 4 > size) return false;
-        auto* name = static_cast<char*>(std::malloc(length + 1));
-        if (name == nullptr) return false;
-        for (std::size_t k = 0; k < length; ++k) {
-            name[k] = static_cast<char>(file[at + k] ^ fi::scramble_key);
-        }
-        name[length] = '\0';
-        at += length;
-        const std::uint32_t stored = static_cast<std::uint32_t>(file[at]) |
-                                     (static_cast<std::uint32_t>(file[at + 1]) << 8) |
-                                     (static_cast<std::uint32_t>(file[at + 2]) << 16) |
-                                     (static_cast<std::uint32_t>(file[at + 3]) << 24);
-        at += 4;
-        names[i] = name;
-        values[i] = fi::frame_value_of(stored);
-        out.count = i + 1;
-    }
-    return build_plain_table(out);
-}
 
 void add_loading_cases(std::vector<Case>& cases, const std::string& what, const std::string& path,
                        int entries) {
@@ -435,75 +325,9 @@ struct KeySet {
     std::vector<int> expected;  // -2: any number but -1
 };
 
-// The help rules over structures built for them from the help key table: the
-// keys sorted for the exact and the ".." lookups, and per stem (the part
-// before the first ".") the number a stem match falls back to. Two or three
-// binary searches instead of a scan of the table.
-class HelpIndex {
-public:
-    HelpIndex() {
-        for (const HelpKeyEntry* e = help_keys; e->context_number > 0; ++e) {
-            const std::string key = e->key;
-            keys_.emplace_back(key, e->context_number);
-            const std::string stem = key.substr(0, key.find('.'));
-            auto found = std::find_if(stems_.begin(), stems_.end(),
-                                      [&](const Stem& s) { return s.stem == stem; });
-            if (found == stems_.end()) {
-                stems_.push_back({stem, e->context_number, -1});
-                found = stems_.end() - 1;
-            }
-            if (key.find('.') != std::string::npos) found->last_dotted = e->context_number;
-        }
-        std::sort(keys_.begin(), keys_.end());
-        std::sort(stems_.begin(), stems_.end(),
-                  [](const Stem& a, const Stem& b) { return a.stem < b.stem; });
-    }
-
-    int lookup(const char* key) const {
-        if (key == nullptr) return -1;
-        std::size_t length = 0;
-        while (length <= max_help_key_length && key[length] != '\0') ++length;
-        if (length > max_help_key_length) return -1;
-        const std::string_view text(key, length);
-        if (const int exact = find_key(text); exact != -1) return exact;
-        const std::string_view stem = text.substr(0, text.find('.'));
-        if (const auto a = stem.find('a'); a != std::string_view::npos) {
-            char rewritten[max_help_key_length + 2];
-            std::memcpy(rewritten, stem.data(), a);
-            rewritten[a] = '.';
-            rewritten[a + 1] = '.';
-            if (const int number = find_key({rewritten, a + 2}); number != -1) return number;
-        }
-        const auto found = std::lower_bound(
-            stems_.begin(), stems_.end(), stem,
-            [](const Stem& s, std::string_view wanted) { return s.stem < wanted; });
-        if (found == stems_.end() || found->stem != stem) return -1;
-        const bool dotted = text.find('.') != std::string_view::npos;
-        return dotted && found->last_dotted != -1 ? found->last_dotted : found->first;
-    }
-
-private:
-    struct Stem {
-        std::string stem;
-        int first;        // the first key of the stem: a key without "." takes it
-        int last_dotted;  // the last key with ".": a key with "." takes it
-    };
-
-    int find_key(std::string_view key) const {
-        const auto found =
-            std::lower_bound(keys_.begin(), keys_.end(), key,
-                             [](const std::pair<std::string, int>& k, std::string_view wanted) {
-                                 return k.first < wanted;
-                             });
-        return found != keys_.end() && found->first == key ? found->second : -1;
-    }
-
-    std::vector<std::pair<std::string, int>> keys_;
-    std::vector<Stem> stems_;
-};
-
 void add_help_cases(std::vector<Case>& cases, const std::string& what,
-                    const std::shared_ptr<KeySet>& set, const std::shared_ptr<HelpIndex>& index) {
+                    const std::shared_ptr<KeySet>& set,
+                    const std::shared_ptr<SortedHelpKeys>& index) {
     for (const std::string& key : set->keys) set->texts.push_back(key.c_str());
     const auto calls = static_cast<std::int64_t>(set->keys.size());
     const std::string module_name = "DLLGetContextHelp/" + what;
@@ -552,71 +376,13 @@ void add_help_cases(std::vector<Case>& cases, const std::string& what,
 // ---------------------------------------------------------------------------
 // Topic search
 
-struct Hit {
-    const char* title;
-    const char* file;
-    int kind;
-    int index;
-    bool operator==(const Hit&) const = default;
-};
-
-std::vector<Hit> module_search(int group) {
-    std::vector<Hit> hits;
+std::vector<TopicHit> module_search(int group) {
+    std::vector<TopicHit> hits;
     for (const host::Entry& e : host::topic_group(linked, group).items) {
         hits.push_back({e.title, e.file, e.kind, e.index});
     }
     return hits;
 }
-
-// The floor for a scan that keeps the module's cursors: topic numbers worked
-// out once, membership one bit test.
-struct ScanSearch {
-    std::vector<std::int32_t> page_topics, example_topics, video_topics, animation_topics_;
-    std::bitset<1024> members;
-    int group = 0;
-    int page_cursor = 0, animation_cursor = 0, example_cursor = 0;
-
-    bool member(std::int32_t topic) const {
-        return topic >= 0 && topic < 1024 && members.test(static_cast<std::size_t>(topic));
-    }
-
-    bool scan(const PageEntry* table, const std::vector<std::int32_t>& topics, int kind,
-              int& cursor, Hit& hit) const {
-        for (int i = cursor; i < static_cast<int>(topics.size()); ++i) {
-            if (member(topics[static_cast<std::size_t>(i)])) {
-                hit = Hit{table[i].title, table[i].file, kind, i};
-                cursor = i + 1;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool scan_animations(Hit& hit) {
-        for (int i = animation_cursor; i < animation_count; ++i) {
-            if (member(animation_topics_[static_cast<std::size_t>(i)])) {
-                const AnimationDefinition& animation = course_animations[i];
-                hit = Hit{animation.title, animation.steps[0].file, KIND_ANIMATION, i};
-                animation_cursor = i + 1;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool next(bool more, Hit& hit) {
-        if (!more) page_cursor = animation_cursor = example_cursor = 0;
-        switch (group) {
-            case 2:
-                return scan(example_pages, example_topics, KIND_EXAMPLE_PAGE, example_cursor, hit);
-            case 4:
-                return scan(chapter_videos, video_topics, KIND_CHAPTER_VIDEO, example_cursor, hit);
-            default:
-                return scan(topic_pages, page_topics, KIND_TOPIC_PAGE, page_cursor, hit) ||
-                       scan_animations(hit);
-        }
-    }
-};
 
 template <std::size_t N>
 std::vector<std::int32_t> as_vector(const std::array<std::int32_t, N>& topics) {
@@ -626,7 +392,7 @@ std::vector<std::int32_t> as_vector(const std::array<std::int32_t, N>& topics) {
 void add_search_cases(std::vector<Case>& cases, int group, const std::string& index_path) {
     const std::string module_name = "DLLGetNextTPC/group-" + std::to_string(group);
     // The hits the module gives, which the baseline must reproduce.
-    auto found = std::make_shared<std::vector<Hit>>();
+    auto found = std::make_shared<std::vector<TopicHit>>();
     cases.push_back(
         Case{module_name,
              "",
@@ -654,7 +420,7 @@ void add_search_cases(std::vector<Case>& cases, int group, const std::string& in
                  }
                  DoNotOptimize(n);
              }});
-    auto search = std::make_shared<ScanSearch>();
+    auto search = std::make_shared<PrecomputedScan>();
     search->group = group;
     search->page_topics = as_vector(topic_page_topics);
     search->example_topics = as_vector(example_page_topics);
@@ -673,11 +439,11 @@ void add_search_cases(std::vector<Case>& cases, int group, const std::string& in
                  if (!load_module(index_path, why)) return false;
                  *found = module_search(group);
                  search->members.reset();
-                 for (const Hit& hit : *found) {
+                 for (const TopicHit& hit : *found) {
                      search->members.set(static_cast<std::size_t>(topic_number(hit.title)));
                  }
-                 std::vector<Hit> hits;
-                 Hit hit{};
+                 std::vector<TopicHit> hits;
+                 TopicHit hit{};
                  for (bool more = false; search->next(more, hit); more = true) hits.push_back(hit);
                  if (hits != *found) {
                      why = "the precomputed scan does not find what DLLGetNextTPC finds";
@@ -689,7 +455,7 @@ void add_search_cases(std::vector<Case>& cases, int group, const std::string& in
              },
              {},
              [search] {
-                 Hit hit{};
+                 TopicHit hit{};
                  int n = 0;
                  for (bool more = false; search->next(more, hit); more = true) ++n;
                  DoNotOptimize(n);
@@ -711,21 +477,6 @@ std::vector<Delivery> module_play(int animation) {
         steps.push_back({d.file, d.x, d.y, d.delay});
     }
     return steps;
-}
-
-// The floor: background, then the repeated section as often as the loop step
-// says, read straight from the sequence.
-template <typename Deliver>
-void direct_play(int animation, Deliver&& deliver) {
-    const auto steps = course_animations[animation].steps;
-    std::size_t loop = 1;
-    while (loop < steps.size() && steps[loop].x >= 0) ++loop;
-    const AnimStep& jump = steps[loop];
-    const auto first = static_cast<std::size_t>(jump.y);
-    deliver(steps[0]);
-    for (std::int32_t round = 0; round <= jump.delay; ++round) {
-        for (std::size_t i = first; i < loop; ++i) deliver(steps[i]);
-    }
 }
 
 void add_stepping_cases(std::vector<Case>& cases, const std::string& index_path) {
@@ -1050,7 +801,7 @@ std::vector<Case> make_cases() {
     longest_miss->keys = {"111111111111111"};
     longest_miss->expected = {-1};
 
-    const auto help_index = std::make_shared<HelpIndex>();
+    const auto help_index = std::make_shared<SortedHelpKeys>();
     add_help_cases(cases, "table-keys", table_keys, help_index);
     add_help_cases(cases, "catalogue-title-keys", catalogue_keys, help_index);
     add_help_cases(cases, "misses", missing_keys, help_index);

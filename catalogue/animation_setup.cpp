@@ -1,5 +1,5 @@
 #include "catalogue/animation_table.h"
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 
 namespace zq {
 

@@ -1,6 +1,7 @@
 # The layers of the code, bottom to top, one row each. A source file includes
 # headers from its own folder and from the folders of lower rows: never from a
-# higher row, nor from another folder of its own row.
+# higher row, nor from another folder of its own row. A folder of a row may be
+# a subfolder (frameindex/reader): its parent then names no layer of its own.
 #
 # The build holds the module's libraries to this: each one compiles against
 # include roots that hold only its own folder and the folders of the libraries
@@ -11,16 +12,22 @@ set(ZQ_LAYERS
     # The public header; the types the module state holds.
     "include state_types"
     # The module state.
-    "interface"
+    "interface/state"
     # The course's tables and the animation set-up.
     "catalogue"
-    # Loading the frame index, whose DLLInitANM runs the animation set-up;
-    # the catalogue queries.
-    "frameindex queries"
+    # Reading index files, which the module and the course tool share.
+    "frameindex/reader"
+    # The frame index in the module state, with the lookup index DLLOpenFrame
+    # searches; the catalogue queries; writing index files, for the tools and
+    # the tests.
+    "frameindex/lookup queries frameindex/writer"
+    # The six exports, over the parts that answer them.
+    "interface/exports"
     # The course tool and the host side of the module file.
     "tools"
     # What the tests, fuzz targets and benchmarks share to run: private
-    # scratch folders, the module file under test.
+    # scratch folders, the module file under test, the reset of the module
+    # state between tests.
     "testing"
     # The fuzz targets and their reference model, which the tests check too.
     "fuzz"
@@ -58,7 +65,8 @@ function(zq_layer_include_roots target scope)
         endif()
         if(NOT current STREQUAL source)
             file(REMOVE ${root}/${folder})
-            file(MAKE_DIRECTORY ${root})
+            cmake_path(GET folder PARENT_PATH parent)
+            file(MAKE_DIRECTORY ${root}/${parent})
             file(CREATE_LINK ${source} ${root}/${folder} RESULT failure SYMBOLIC)
             if(failure)
                 message(FATAL_ERROR "cannot link ${root}/${folder} to ${source}: ${failure}")

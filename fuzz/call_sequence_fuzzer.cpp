@@ -21,9 +21,9 @@
 #include "call_sequence_ops.h"
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 #include "fuzz_support.h"
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 #include "reference_model.h"
 #include "tools/module_file.h"
 #include "zq_anm/course_module.h"
@@ -32,6 +32,7 @@
 #include "testing/module_under_test.h"
 #else
 #include "testing/linked_module.h"
+#include "testing/module_reset.h"
 #endif
 
 namespace {

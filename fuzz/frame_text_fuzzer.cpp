@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 #include "fuzz_support.h"
-#include "interface/module_state.h"
 #include "reference_model.h"
+#include "testing/module_reset.h"
 #include "zq_anm/course_module.h"
 
 namespace {

@@ -9,10 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "frameindex/index_reader.h"
+#include "frameindex/reader/index_reader.h"
 #include "fuzz_support.h"
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 #include "reference_model.h"
+#include "testing/module_reset.h"
 #include "tools/course/core/index_analysis.h"
 #include "zq_anm/course_module.h"
 
@@ -30,7 +31,7 @@ std::string problem_text(IndexProblem problem, int entry, long offset, int value
 void check_reader(const std::uint8_t* data, std::size_t size, const reference::Index& expected,
                   const reference::NameTable& table) {
     frameindex::LoadedIndex index{};
-    const frameindex::IndexReport report = frameindex::read_index({data, size}, &index);
+    const frameindex::IndexReadReport report = frameindex::read_index({data, size}, &index);
     const std::string wanted =
         problem_text(expected.problem, expected.entry, expected.offset, expected.value);
     const std::string got = problem_text(report.problem, report.entry, report.offset, report.value);

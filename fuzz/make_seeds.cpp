@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "call_sequence_ops.h"
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 
 namespace {
 

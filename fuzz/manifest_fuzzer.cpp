@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 #include "fuzz_support.h"
 #include "reference_model.h"
 #include "tools/course/core/manifest.h"

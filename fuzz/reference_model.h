@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_reader.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/reader/index_reader.h"
 #include "queries/help_keys.h"
 #include "testing/source_path.h"
 

@@ -1,6 +1,6 @@
-// DLLGetContextHelp: the help context number of a title key.
+// The help context number of a help key, by the rules find_help_context
+// states, over the index of the course's help key table.
 #include "queries/help_index.h"
-#include "zq_anm/course_module.h"
 
 namespace zq {
 
@@ -37,7 +37,3 @@ int find_help_context(const HelpKeyIndexView& index, const char* help_key) {
 }
 
 }  // namespace zq
-
-extern "C" int ZQ_ANM_CALL DLLGetContextHelp(const char* helpKey) {
-    return zq::find_help_context(zq::help_key_index, helpKey);
-}

@@ -1,12 +1,12 @@
-// DLLGetTitle and DLLGetANM: reading titles and stepping through page runs
-// and animations.
+#include "queries/title_queries.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
 #include "catalogue/page_topics.h"
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
@@ -72,10 +72,8 @@ int step_animation(int index, int* cursor, const char** file, int* x, int* y, in
 }
 
 }  // namespace
-}  // namespace zq
 
-extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file) {
-    using namespace zq;
+int title_of(int kind, int index, const char** title, const char** file) {
     switch (kind) {
         case KIND_ANIMATION: {
             if (index < 0 || index >= animation_count || !module_state.initialised()) return 0;
@@ -93,9 +91,8 @@ extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, 
     }
 }
 
-extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const char** title,
-                                     const char** file, int* x, int* y, int* delay) {
-    using namespace zq;
+int next_step(int kind, int index, int* cursor, const char** title, const char** file, int* x,
+              int* y, int* delay) {
     // Cleared before anything is tested, so every answer, 0 included, leaves
     // them defined. The file is not cleared: after a run ends it still names
     // the last page or step delivered.
@@ -114,3 +111,5 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
             return step_animation(index, cursor, file, x, y, delay);
     }
 }
+
+}  // namespace zq

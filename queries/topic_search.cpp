@@ -1,16 +1,16 @@
-// DLLGetNextTPC: lists the catalogue entries of a topic group, one per call.
-//
 // A search runs over the topic pages and then the animations (groups 0, 1, 3
 // and caller lists), over the example pages (group 2) or over the chapter
 // videos (group 4). Progress lives in three module-wide cursors that belong to
 // no group: the player runs one search at a time.
+#include "queries/topic_search.h"
+
 #include <array>
 #include <cstdint>
 
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
 #include "catalogue/page_topics.h"
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
@@ -115,11 +115,9 @@ bool copy_caller_list(const std::int32_t* list, std::int32_t (&copy)[caller_list
 }
 
 }  // namespace
-}  // namespace zq
 
-extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, const char** title,
-                                         const char** file, int* kind, int* index) {
-    using namespace zq;
+int next_topic_entry(int topicGroup, int continueSearch, const char** title, const char** file,
+                     int* kind, int* index) {
     ModuleState& s = module_state;
     if (continueSearch == 0) {
         s.topic_page_cursor = 0;
@@ -170,3 +168,5 @@ extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, con
     *index = hit.index;
     return 1;
 }
+
+}  // namespace zq

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "interface/module_state.h"
 #include "test_support.h"
+#include "testing/module_reset.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 #include "module_exports.h"
 
 namespace zq::test {

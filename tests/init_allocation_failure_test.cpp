@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 #include "test_support.h"
+#include "testing/module_reset.h"
 #include "zq_anm/course_module.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The exports table filled with the module's code, linked into the program.
-#include "interface/module_state.h"
 #include "module_exports.h"
 #include "testing/linked_module.h"
+#include "testing/module_reset.h"
 
 namespace zq::test {
 

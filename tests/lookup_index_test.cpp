@@ -4,8 +4,6 @@
 // one start slot past the probe bound, duplicates on both sides of that
 // bound, walks that run past the table's end, and names that all share one
 // probe run of the index itself.
-#include "frameindex/lookup_index.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_reader.h"
-#include "frameindex/name_table.h"
+#include "frameindex/lookup/name_lookup.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/reader/index_reader.h"
+#include "frameindex/reader/name_table.h"
 
 namespace zq::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 #include "test_support.h"
 #include "tools/module_file.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_writer.h"
-#include "testing/module_under_test.h"
+#include "frameindex/writer/index_writer.h"
 #include "test_support.h"
+#include "testing/module_under_test.h"
 
 namespace zq::test {
 namespace {

@@ -2,7 +2,7 @@
 // sequence, which slot each entry takes, the two ways of building the table,
 // and the rewriting of a query. What the player sees of them is judged
 // through the exports in frame_lookup_test.cpp and hostile_index_test.cpp.
-#include "frameindex/name_table.h"
+#include "frameindex/reader/name_table.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_reader.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/reader/index_reader.h"
 
 namespace zq::test {
 namespace {

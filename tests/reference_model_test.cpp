@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "frameindex/frame_name.h"
+#include "frameindex/reader/frame_name.h"
 
 namespace zq::test {
 namespace {

@@ -32,11 +32,11 @@ const char header[] =
     "# titlekey \"KEY\" N                   DLLGetContextHelp of each distinct title key of\n"
     "#                                   the catalogue, in the order met above.\n";
 
-std::string quoted(const char* text) {
-    if (text == nullptr) return "null";
+std::string quoted(const char* module_text) {
+    if (module_text == nullptr) return "null";
     std::string out = "\"";
-    for (const char* p = text; *p != '\0'; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
+    for (const char c : bounded_text(module_text)) {
+        const auto byte = static_cast<unsigned char>(c);
         if (byte == '\\' || byte == '"') {
             out += '\\';
             out += static_cast<char>(byte);
@@ -67,11 +67,13 @@ std::string unquoted(std::string_view text, std::size_t at) {
     return out;
 }
 
+// Writes the listing a part at a time to a sink, so that a caller can
+// compare it as it comes.
 class Writer {
 public:
-    explicit Writer(const ModuleExports& api) : api_(api) {}
+    Writer(const ModuleExports& api, const ListingSink& sink) : api_(api), sink_(sink) {}
 
-    std::string write(const std::vector<std::string>& help_keys) {
+    void write(const std::vector<std::string>& help_keys) {
         out_ << header;
         for (const int kind : {KIND_ANIMATION, KIND_TOPIC_PAGE, KIND_EXAMPLE_PAGE}) titles(kind);
         for (const int kind : {KIND_TOPIC_PAGE, KIND_EXAMPLE_PAGE}) page_runs(kind);
@@ -80,15 +82,28 @@ public:
         for (const std::string& key : help_keys) {
             out_ << "help " << quoted(key.c_str()) << ' ' << api_.get_context_help(key.c_str())
                  << '\n';
+            flush();
         }
         for (const std::string& key : title_keys_) {
             out_ << "titlekey " << quoted(key.c_str()) << ' ' << api_.get_context_help(key.c_str())
                  << '\n';
+            flush();
         }
-        return out_.str();
     }
 
 private:
+    void flush() {
+        sink_(out_.str());
+        out_.str({});
+    }
+
+    // A run the bounds ended: a line no listing of a sound module holds.
+    template <typename Item>
+    void note_cut(const Run<Item>& run, const char* unit) {
+        if (run.cut != Cutoff::none)
+            out_ << "cut " << describe(run.cut, run.items.size(), unit) << '\n';
+    }
+
     void note_title(const char* title) {
         const std::string key = title_key(title);
         if (!key.empty() && seen_keys_.insert(key).second) title_keys_.push_back(key);
@@ -101,8 +116,10 @@ private:
                  << quoted(entry.file) << '\n';
             note_title(entry.title);
         }
+        note_cut(run, "titles");
         out_ << "title " << kind << ' ' << run.items.size() << ": 0\n";
         counts_[kind] = static_cast<int>(run.items.size());
+        flush();
     }
 
     void page_runs(int kind) {
@@ -117,6 +134,8 @@ private:
                 }
             }
             out_ << '\n';
+            note_cut(run, "pages");
+            flush();
         }
     }
 
@@ -130,7 +149,9 @@ private:
                 if (d.title != nullptr) out_ << " title " << quoted(d.title);
                 out_ << '\n';
             }
+            note_cut(run, "steps");
             out_ << "anm " << index << " end, cursor " << run.end_cursor << '\n';
+            flush();
         }
     }
 
@@ -142,10 +163,13 @@ private:
                  << hit.index << ' ' << quoted(hit.title) << ' ' << quoted(hit.file) << '\n';
             note_title(hit.title);
         }
+        note_cut(run, "hits");
         out_ << "group " << group << " end, " << hits << " hits\n";
+        flush();
     }
 
     const ModuleExports& api_;
+    const ListingSink& sink_;
     std::ostringstream out_;
     int counts_[4] = {};
     std::set<std::string> seen_keys_;
@@ -165,8 +189,15 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
+void catalogue_listing(const ModuleExports& api, const std::vector<std::string>& help_keys,
+                       const ListingSink& sink) {
+    Writer(api, sink).write(help_keys);
+}
+
 std::string catalogue_listing(const ModuleExports& api, const std::vector<std::string>& help_keys) {
-    return Writer(api).write(help_keys);
+    std::string listing;
+    catalogue_listing(api, help_keys, [&listing](std::string_view part) { listing += part; });
+    return listing;
 }
 
 std::vector<std::string> help_keys_of_listing(std::string_view listing) {

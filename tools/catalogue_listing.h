@@ -4,6 +4,7 @@
 #ifndef ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
 #define ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ namespace zq::host {
 // The listing of an initialised module. The help keys are asked for in the
 // order given; every other question is worked out from the answers.
 std::string catalogue_listing(const ModuleExports& api, const std::vector<std::string>& help_keys);
+
+// The same, handed to `sink` a few whole lines at a time, each part as soon
+// as the questions behind it are answered. Runs cut off at the bounds of
+// answer_bounds.h show as a "cut ..." line.
+using ListingSink = std::function<void(std::string_view)>;
+void catalogue_listing(const ModuleExports& api, const std::vector<std::string>& help_keys,
+                       const ListingSink& sink);
 
 // The help keys that a listing asked for, in its order.
 std::vector<std::string> help_keys_of_listing(std::string_view listing);

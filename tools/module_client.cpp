@@ -1,36 +1,39 @@
 #include "tools/module_client.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zq::host {
 namespace {
 
 // Calls `ask(call)` for call 0, 1, ... until it answers false, which is the
-// module ending the run. True when the module never did and the guard
-// stopped it.
-template <typename Ask>
-bool enumerate(Ask ask) {
-    for (int call = 0; call < enumeration_limit; ++call) {
-        if (!ask(call)) return false;
+// module ending the run, or `limit` calls have each delivered an item. `ask`
+// stores the item and returns it; an item with a text too long for the
+// course ends the run too.
+template <typename Item, typename Ask>
+Cutoff enumerate(int limit, Ask ask) {
+    for (int call = 0; call < limit; ++call) {
+        const Item* item = ask(call);
+        if (item == nullptr) return Cutoff::none;
+        if (too_long(item->title) || too_long(item->file)) return Cutoff::long_text;
     }
-    return true;
+    return Cutoff::endless;
 }
 
 // A whole search; `list` is the caller's topic list (group -1), whose start
 // the module overwrites with each hit's title.
 Run<Entry> search(const ModuleExports& api, int group, std::vector<std::uint64_t>* list) {
     Run<Entry> run;
-    run.stopped = enumerate([&](int call) {
+    run.cut = enumerate<Entry>(longest_list, [&](int call) -> const Entry* {
         Entry hit;
         const char** title_out =
             list != nullptr ? reinterpret_cast<const char**>(list->data()) : &hit.title;
         if (api.get_next_tpc(group, call == 0 ? 0 : 1, title_out, &hit.file, &hit.kind,
                              &hit.index) != 1) {
-            return false;
+            return nullptr;
         }
         if (list != nullptr) std::memcpy(&hit.title, list->data(), sizeof hit.title);
-        run.items.push_back(hit);
-        return true;
+        return &run.items.emplace_back(hit);
     });
     return run;
 }
@@ -38,34 +41,50 @@ Run<Entry> search(const ModuleExports& api, int group, std::vector<std::uint64_t
 Run<Delivery> deliveries(const ModuleExports& api, int kind, int index) {
     Run<Delivery> run;
     int cursor = 0;
-    run.stopped = enumerate([&](int) {
+    const int limit =
+        kind == KIND_TOPIC_PAGE || kind == KIND_EXAMPLE_PAGE ? longest_list : longest_animation;
+    run.cut = enumerate<Delivery>(limit, [&](int) -> const Delivery* {
         Delivery d;
         if (api.get_anm(kind, index, &cursor, &d.title, &d.file, &d.x, &d.y, &d.delay) != 1) {
-            return false;
+            return nullptr;
         }
         d.cursor = cursor;
-        run.items.push_back(d);
-        return true;
+        return &run.items.emplace_back(d);
     });
     run.end_cursor = cursor;
     return run;
 }
 
+std::size_t bounded_length(const char* text) {
+    std::size_t length = 0;
+    while (length <= longest_text && text[length] != '\0') ++length;
+    return length;
+}
+
 }  // namespace
 
+std::string bounded_text(const char* text) {
+    if (text == nullptr) return {};
+    return std::string(text, std::min(bounded_length(text), longest_text));
+}
+
+bool too_long(const char* text) {
+    return text != nullptr && bounded_length(text) > longest_text;
+}
+
 std::string title_key(const char* title) {
-    if (title == nullptr || title[0] != '[') return {};
-    const char* close = std::strchr(title, ']');
-    return close == nullptr ? std::string{} : std::string(title + 1, close);
+    const std::string text = bounded_text(title);
+    if (text.empty() || text[0] != '[') return {};
+    const std::size_t close = text.find(']');
+    return close == std::string::npos ? std::string{} : text.substr(1, close - 1);
 }
 
 Run<Entry> titles(const ModuleExports& api, int kind) {
     Run<Entry> run;
-    run.stopped = enumerate([&](int index) {
+    run.cut = enumerate<Entry>(longest_list, [&](int index) -> const Entry* {
         Entry entry{nullptr, nullptr, kind, index};
-        if (api.get_title(kind, index, &entry.title, &entry.file) != 1) return false;
-        run.items.push_back(entry);
-        return true;
+        if (api.get_title(kind, index, &entry.title, &entry.file) != 1) return nullptr;
+        return &run.items.emplace_back(entry);
     });
     return run;
 }

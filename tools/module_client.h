@@ -1,11 +1,13 @@
 // The host side of the module's enumerations, written once for the course
 // tool, the golden catalogue listing and the benchmarks: each loop asks the
 // exports the way the player does, one item per call, and stops where the
-// module says 0. A guard ends a run that the module never ends, so that a
-// broken module cannot hang its caller; `stopped` then tells.
+// module says 0. Each run is bounded where it is read (answer_bounds.h), so
+// that a broken module cannot hang its caller or fill its memory; `cut` then
+// tells why it ended.
 //
 // Texts are the module's own pointers (Windows-1252 bytes, or null), valid
-// as long as the module stays loaded.
+// as long as the module stays loaded. Read them through bounded_text: a run
+// whose text is too long ends at that item, which is kept.
 #ifndef ZQ_ANM_TOOLS_MODULE_CLIENT_H
 #define ZQ_ANM_TOOLS_MODULE_CLIENT_H
 
@@ -14,18 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/answer_bounds.h"
 #include "tools/module_file.h"
 
 namespace zq::host {
 
-// More items than any course has; a run this long never ends by itself.
-inline constexpr int enumeration_limit = 100000;
-
 template <typename Item>
 struct Run {
     std::vector<Item> items;
-    bool stopped = false;  // the guard ended it, not the module
-    int end_cursor = 0;    // DLLGetANM runs: the cursor as the last call left it
+    Cutoff cut = Cutoff::none;  // the bounds ended it, not the module
+    int end_cursor = 0;         // DLLGetANM runs: the cursor as the last call left it
 };
 
 // One catalogue entry: a title, a search hit.
@@ -45,6 +45,12 @@ struct Delivery {
     int delay = 0;
     int cursor = 0;  // as the call left it
 };
+
+// A module's text as a caller may hold it: at most longest_text bytes, ""
+// for null. Never reads further than one byte past the bound.
+std::string bounded_text(const char* text);
+// Whether a module's text is longer than longest_text.
+bool too_long(const char* text);
 
 // The key of a course title: "28a" of "[28a] ...", "111.3" of "[111.3] ...";
 // empty for a title without one (and for null).
@@ -66,7 +72,7 @@ Run<Entry> topic_list(const ModuleExports& api, std::span<const std::int32_t> to
 Run<Delivery> page_run(const ModuleExports& api, int kind, int index);
 
 // DLLGetANM with kind 1 from cursor 0: every step of an animation, the
-// repetitions included.
+// repetitions included, up to longest_animation.
 Run<Delivery> animation_steps(const ModuleExports& api, int index);
 
 }  // namespace zq::host

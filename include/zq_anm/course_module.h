@@ -58,6 +58,10 @@
  * numbers before its closing negative one; a longer list finds nothing. */
 #define ZQ_ANM_TOPIC_LIST_CAPACITY 256
 
+/* No text the module hands out (title, file name) is longer than this many
+ * bytes before its NUL. A caller may take a longer one for a broken module. */
+#define ZQ_ANM_LONGEST_TEXT 255
+
 #ifdef __cplusplus
 extern "C" {
 #endif

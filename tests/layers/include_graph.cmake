@@ -23,15 +23,20 @@ foreach(row IN LISTS ZQ_LAYERS)
     math(EXPR rank "${rank} + 1")
 endforeach()
 
-# The folder of the tree a path lies in, or "" when it lies in none of them.
+# The folder of the layers a path lies in (a row may name a subfolder, as
+# frameindex/reader), or "" when it lies in none of them.
 function(layer_folder_of path out)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${SOURCE_DIR} OUTPUT_VARIABLE relative)
-    string(REGEX MATCH "^[^/]+" first "${relative}")
-    if(DEFINED rank_of_${first} AND NOT relative MATCHES "^\\.\\.")
-        set(${out} ${first} PARENT_SCOPE)
-    else()
-        set(${out} "" PARENT_SCOPE)
-    endif()
+    set(found "")
+    foreach(folder IN LISTS folders)
+        string(LENGTH "${folder}" length)
+        string(LENGTH "${found}" found_length)
+        string(FIND "${relative}" "${folder}/" at)
+        if(at EQUAL 0 AND length GREATER found_length)
+            set(found ${folder})
+        endif()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 set(edges "")

@@ -7,12 +7,13 @@
 # same bytes), and requires the same bytes for the module, the tool and the
 # archive. Then checks the archive's file list against release/PRESET.files and the shipped
 # files themselves (version resource, PE header, stripped module with a debug
-# link, exports and imports), unpacks it into a folder whose name holds
-# spaces and Latin-1 letters, and there runs on the shipped module what the
-# test presets run on their own builds: the behaviour suite and the module
-# file checks, the golden catalogue listing and the call-sequence corpus, all
-# through the module file (the Windows module under Wine); then builds the
-# consumer project against the unpacked tree and runs it.
+# link, exports and imports, no test-only code), unpacks it into a folder
+# whose name holds spaces and Latin-1 letters, and there runs on the shipped
+# module what the test presets run on their own builds: the behaviour suite
+# and the module file checks, the golden catalogue listing and the
+# call-sequence corpus, all through the module file (the Windows module under
+# Wine); then builds the consumer project against the unpacked tree and runs
+# it.
 #
 #   tests/release/check-release.sh release-win32|release-linux
 #
@@ -126,6 +127,9 @@ debug_sections=$($objdump -h "$module.debug")
 grep -q "\.debug_info" <<<"$debug_sections" || fail "$module.debug holds no debug information"
 cmake -DMODULE="$module" -DWINDOWS=$windows -DOBJDUMP=$objdump -DNM=$nm \
     -P tests/check_module_file.cmake
+# The shipped module holds no test-only code: read from the symbol table the
+# stripped file no longer has, which its debug information keeps.
+cmake -DFILE="$module.debug" -DNM=$nm -DWORK="$scratch/no_test_code" -P tests/check_no_test_code.cmake
 
 # The test programs, from the preset that builds them for this system; they
 # judge the module that ZQ_ANM_MODULE_UNDER_TEST names. Windows programs run

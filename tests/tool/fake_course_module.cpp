@@ -2,11 +2,24 @@
 // tool's browsing on answers known in advance, including answers a finished
 // module never gives: example pages that answer 0 at once and an animation
 // whose section repeats for ever.
+//
+// Built again as hostile stand-ins, each with one definition:
+//   ZQ_FAKE_ENDLESS     every list and run goes on for ever, never repeating
+//   ZQ_FAKE_HUGE_TEXTS  every title is 200 KB long
+//   ZQ_FAKE_CRASH       DLLGetTitle crashes for animations
+//   ZQ_FAKE_HANG        DLLGetTitle never returns for animations
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "zq_anm/course_module.h"
 
@@ -40,6 +53,35 @@ const Page animations[] = {
 };
 const char* const pictures[2][2] = {{"Q3D02801.CMP", "Q3D02802.CMP"},
                                     {"Q3D02901.CMP", "Q3D02902.CMP"}};
+
+#ifdef ZQ_FAKE_HUGE_TEXTS
+const char* huge_title() {
+    static const std::string title = "[1] " + std::string(200 * 1024, 'A');
+    return title.c_str();
+}
+#endif
+
+#ifdef ZQ_FAKE_CRASH
+// Read at run time, so that the compiler cannot see the null pointer.
+int* volatile nowhere = nullptr;
+#endif
+
+// The hostile behaviours, for the animation questions that only an
+// initialised module answers: the tool asks those after loading it.
+void misbehave_for_animations() {
+#ifdef ZQ_FAKE_CRASH
+    *nowhere = 1;
+#endif
+#ifdef ZQ_FAKE_HANG
+    for (;;) {
+#ifdef _WIN32
+        Sleep(INFINITE);
+#else
+        pause();
+#endif
+    }
+#endif
+}
 
 bool initialised = false;
 int loop_counter = -1;
@@ -79,6 +121,19 @@ extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char*) {
 #endif
 
 extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file) {
+    if (kind == KIND_ANIMATION) misbehave_for_animations();
+#ifdef ZQ_FAKE_ENDLESS
+    *title = "[1] Sin fin";
+    *file = index % 2 == 0 ? "Q3E001.CMP" : "Q3E002.CMP";
+    return 1;
+#endif
+#ifdef ZQ_FAKE_HUGE_TEXTS
+    if (index >= 0 && index < 4) {
+        *title = huge_title();
+        *file = huge_title();
+        return 1;
+    }
+#endif
     const Page* page = nullptr;
     if (kind == KIND_TOPIC_PAGE && index >= 0 && index < 4) page = &topic_pages[index];
     if (kind == KIND_ANIMATION && initialised && index >= 0 && index < 2) page = &animations[index];
@@ -92,6 +147,19 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
                                      const char** file, int* x, int* y, int* delay) {
     *title = nullptr;
     *x = *y = *delay = 0;
+#ifdef ZQ_FAKE_ENDLESS
+    // A cursor that only grows: no pass ever starts again.
+    *file = "Q3D00101.CMP";
+    *x = ++*cursor % 500;
+    *y = 40;
+    return 1;
+#endif
+#ifdef ZQ_FAKE_HUGE_TEXTS
+    *title = huge_title();
+    *file = huge_title();
+    ++*cursor;
+    return 1;
+#endif
     if (kind == KIND_EXAMPLE_PAGE) return 0;
     if (kind == KIND_TOPIC_PAGE) {
         const int at = index + *cursor;
@@ -147,6 +215,20 @@ extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, con
             if (listed(topics, animations[i].topic)) hits.push_back({&animations[i], 1, i});
         }
     }
+#ifdef ZQ_FAKE_ENDLESS
+    *title = "[1] Sin fin";
+    *file = "Q3E001.CMP";
+    *kind = KIND_TOPIC_PAGE;
+    *index = 0;
+    return 1;
+#endif
+#ifdef ZQ_FAKE_HUGE_TEXTS
+    *title = huge_title();
+    *file = huge_title();
+    *kind = KIND_CHAPTER_VIDEO;
+    *index = 0;
+    return 1;
+#endif
     if (next_hit >= hits.size()) return 0;
     const Hit& hit = hits[next_hit++];
     *title = hit.page->title;  // over the caller's list, for a caller list

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 
 namespace zq::course {
 namespace {

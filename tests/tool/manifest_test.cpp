@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/core/index_analysis.h"
 
 namespace zq::course {

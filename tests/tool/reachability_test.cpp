@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "frameindex/frame_name.h"
+#include "frameindex/reader/frame_name.h"
 
 namespace zq::course {
 namespace {

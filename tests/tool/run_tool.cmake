@@ -4,7 +4,8 @@
 #         [-DLOCALE=<LC_ALL value>] [-DEXIT=<code>]
 #         [-DOUT=<regex>@@<regex>...] [-DERR=...] [-DNOT_OUT=...]
 #         [-DCOPY=<from>@@<to>] [-DSAME=<file>@@<file>] [-DABSENT=<path>@@...]
-#         [-DONLY_FILES=<folder>@@<name>@@...] -P run_tool.cmake
+#         [-DONLY_FILES=<folder>@@<name>@@...] [-DSECONDS=<n>] [-DMEMORY_MB=<n>]
+#         -P run_tool.cmake
 #
 # Lists are joined with "|" (arguments) or "@@" (regexes and paths), as CTest
 # would otherwise split them at semicolons. OUT regexes must match standard
@@ -12,7 +13,8 @@
 # not exist afterwards (a refused command writes nothing); the ONLY_FILES
 # folder must hold exactly the names given (no temporary file left behind);
 # SAME names two files that must be equal afterwards. COPY is done before the
-# run.
+# run. The run must end within SECONDS (default 300); natively, MEMORY_MB
+# bounds the tool's address space, so that a run that grows fails.
 
 function(split_list input separator out)
     string(REPLACE "${separator}" ";" items "${input}")
@@ -41,9 +43,16 @@ if(DEFINED COPY)
 endif()
 
 set(command ${emulator} ${TOOL} ${arguments})
+if(DEFINED MEMORY_MB AND NOT emulator)
+    math(EXPR kilobytes "${MEMORY_MB} * 1024")
+    set(command sh -c "ulimit -v ${kilobytes} && exec \"$0\" \"$@\"" ${TOOL} ${arguments})
+endif()
+if(NOT DEFINED SECONDS)
+    set(SECONDS 300)
+endif()
 macro(run_once)
     execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE exit_code
-        OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 300)
+        OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT ${SECONDS})
 endmacro()
 run_once()
 # Under Wine the tool has once (in a full test run; not again in about 860

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/core/index_analysis.h"
 
 namespace zq::course {

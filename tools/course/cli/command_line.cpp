@@ -89,6 +89,10 @@ void store_only(Invocation& invocation, const std::string& value) {
     invocation.only = parts;
 }
 
+void store_timeout(Invocation& invocation, const std::string& value) {
+    invocation.timeout = parse_number(value, 1, 86400, "--timeout SECONDS");
+}
+
 void store_json(Invocation& invocation, const std::string&) {
     invocation.json = true;
 }
@@ -108,6 +112,9 @@ int help_command(const Invocation& invocation);
 }  // namespace
 
 const std::vector<OptionRow>& option_table() {
+    static const std::string timeout_help =
+        "how long verify lets the module run (default " +
+        std::to_string(default_timeout_seconds) + ")";
     static const std::vector<OptionRow> table = {
         {"--output", "-o", "FILE", "the file to write (- standard output)", store_output},
         {"--prefix", nullptr, "P", "the folder prefix of the queries (default M)", store_prefix},
@@ -123,6 +130,7 @@ const std::vector<OptionRow>& option_table() {
          store_index},
         {"--module", nullptr, "PATH", "the module file (default: the one beside the program)",
          store_module},
+        {"--timeout", nullptr, "SECONDS", timeout_help.c_str(), store_timeout},
         {"--json", nullptr, nullptr, "machine-readable output (UTF-8)", store_json},
     };
     return table;
@@ -263,13 +271,18 @@ const std::vector<CommandRow>& command_table() {
          1,
          preview_command},
         {"verify",
-         "[--module PATH]",
+         "[--module PATH] [--timeout SECONDS]",
          "compare a module file with this release's answers",
          "Asks the module file every question of the catalogue listing that this\n"
-         "release was made from (built into the tool) and compares each answer: the\n"
-         "titles, page runs, animation steps, topic group searches and help numbers.\n"
-         "Names the first difference; exit status 1 when there is one.\n",
-         {"--module", "--json"},
+         "release was made from (built into the tool) and compares each answer as it\n"
+         "comes: the titles, page runs, animation steps, topic group searches and help\n"
+         "numbers. Stops at the first difference and names it. The module runs in a\n"
+         "process of its own: if it crashes, or has not answered everything within\n"
+         "--timeout SECONDS (default " +
+             std::to_string(default_timeout_seconds) +
+             "), verify says which question it was\n"
+             "answering. Exit status 1 for a difference, a crash or a timeout.\n",
+         {"--module", "--timeout", "--json"},
          0,
          0,
          verify},

@@ -15,6 +15,7 @@
 #endif
 
 #include "tools/course/cli/command_line.h"
+#include "tools/course/commands/verify_protocol.h"
 #include "tools/course/core/output.h"
 
 namespace zq::course {
@@ -29,7 +30,10 @@ int run(const std::vector<std::string>& words) {
 #endif
     int status = exit_problems;
     try {
-        status = run_command_line(words);
+        // The hidden first argument of verify's own child process.
+        status = words.size() == 2 && words[0] == verify_protocol::child_option
+                     ? verify_child(words[1])
+                     : run_command_line(words);
     } catch (const std::exception& error) {
         print_error(std::string("zqcourse: unexpected failure: ") + error.what() + "\n");
     } catch (...) {

@@ -1,6 +1,8 @@
 // Browsing the course through the module's exports: titles, group, pages,
 // play, context, frame. Each checks its arguments, asks the module and hands
 // one report to the renderers.
+#include <algorithm>
+
 #include "tools/course/commands/commands.h"
 #include "tools/course/core/reachability.h"
 #include "tools/course/io/files.h"
@@ -38,9 +40,9 @@ CourseModule* ready_module(const Invocation& invocation, const std::string& inde
     return module;
 }
 
-// A module that never ends a list is a fault the tool found.
-int status_of(const Listing& listing) {
-    return listing.stopped ? exit_problems : exit_ok;
+// A run the tool had to cut off is a fault it found in the module.
+int status_of(host::Cutoff cut) {
+    return cut != host::Cutoff::none ? exit_problems : exit_ok;
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ int browse_titles(const Invocation& invocation) {
     const TitlesReport report{
         kind, videos ? "DLLGetNextTPC topic group 4" : "DLLGetTitle kind " + std::to_string(kind),
         videos ? search_listing(module->api(), 4) : title_listing(module->api(), kind)};
-    return emit(report, invocation.json, status_of(report.titles));
+    return emit(report, invocation.json, status_of(report.titles.cut));
 }
 
 int browse_group(const Invocation& invocation) {
@@ -76,7 +78,7 @@ int browse_group(const Invocation& invocation) {
     if (module == nullptr) return exit_problems;
     report.hits = own_list ? search_listing(module->api(), *report.topics)
                            : search_listing(module->api(), *report.group);
-    return emit(report, invocation.json, status_of(report.hits));
+    return emit(report, invocation.json, status_of(report.hits.cut));
 }
 
 int browse_pages(const Invocation& invocation) {
@@ -90,7 +92,7 @@ int browse_pages(const Invocation& invocation) {
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
-    return emit(report, invocation.json, status_of(report.pages));
+    return emit(report, invocation.json, status_of(report.pages.cut));
 }
 
 int browse_play(const Invocation& invocation) {
@@ -98,13 +100,16 @@ int browse_play(const Invocation& invocation) {
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     PlayReport report{index, {}, invocation.summary, play(module->api(), index)};
-    const char* title = nullptr;
-    const char* background = nullptr;
-    if (module->api().get_title(KIND_ANIMATION, index, &title, &background) == 1 &&
-        title != nullptr) {
-        report.title = title;
+    host::Cutoff title_cut = host::Cutoff::none;
+    if (const auto entry = one_title(module->api(), KIND_ANIMATION, index, title_cut)) {
+        report.title = entry->title;
     }
-    return emit(report, invocation.json, report.playback.stopped ? exit_problems : exit_ok);
+    if (title_cut != host::Cutoff::none) {
+        report_error("the title of animation " + std::to_string(index) + " is longer than " +
+                     std::to_string(host::longest_text) + " bytes, more than any of the course");
+    }
+    const int status = std::max(status_of(report.playback.cut), status_of(title_cut));
+    return emit(report, invocation.json, status);
 }
 
 int browse_context(const Invocation& invocation) {

@@ -14,6 +14,10 @@ inline constexpr int exit_ok = 0;
 inline constexpr int exit_problems = 1;
 inline constexpr int exit_usage = 2;
 
+// How long verify gives a module to answer every question, unless --timeout
+// says otherwise.
+inline constexpr int default_timeout_seconds = 60;
+
 // A command line the tool cannot act on; main prints it with a pointer to
 // the command's --help and exits with exit_usage.
 class UsageError : public std::runtime_error {
@@ -40,6 +44,7 @@ struct Invocation {
     std::optional<std::string> index;
     std::optional<std::vector<std::int32_t>> topics;
     std::optional<CourseParts> only;
+    std::optional<int> timeout;  // seconds
     bool json = false;
     bool summary = false;
     bool all = false;
@@ -63,6 +68,9 @@ int verify(const Invocation& invocation);
 int versions(const Invocation& invocation);
 
 // Shared helpers.
+// The module file the invocation names (UTF-8), or the one beside the
+// program; none after reporting that there is none.
+std::optional<std::string> module_file_or_report(const Invocation& invocation);
 // The module the invocation names, loaded; null after reporting why not.
 class CourseModule;
 CourseModule* load_module_or_report(const Invocation& invocation);

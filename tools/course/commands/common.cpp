@@ -16,29 +16,29 @@ std::string module_input(const Invocation& invocation) {
     return invocation.module ? *invocation.module : utf8_from_path(host::default_module_path());
 }
 
-CourseModule* load_module_or_report(const Invocation& invocation) {
-    if (!invocation.module) {
-        // Only where the tool stands: never the current folder, where anyone
-        // may have put a file of that name.
-        std::string looked;
-        for (const auto& candidate : host::module_file_candidates()) {
-            std::error_code error;
-            if (std::filesystem::exists(candidate, error)) {
-                Invocation found;
-                found.module = utf8_from_path(candidate);
-                return load_module_or_report(found);
-            }
-            looked += (looked.empty() ? "" : " and ") + utf8_from_path(candidate);
-        }
-        report_error("no module file: looked for " +
-                     (looked.empty() ? std::string("the program's own folder") : looked) +
-                     " (name one with --module PATH)");
-        return nullptr;
+std::optional<std::string> module_file_or_report(const Invocation& invocation) {
+    if (invocation.module) return *invocation.module;
+    // Only where the tool stands: never the current folder, where anyone
+    // may have put a file of that name.
+    std::string looked;
+    for (const auto& candidate : host::module_file_candidates()) {
+        std::error_code error;
+        if (std::filesystem::exists(candidate, error)) return utf8_from_path(candidate);
+        looked += (looked.empty() ? "" : " and ") + utf8_from_path(candidate);
     }
+    report_error("no module file: looked for " +
+                 (looked.empty() ? std::string("the program's own folder") : looked) +
+                 " (name one with --module PATH)");
+    return std::nullopt;
+}
+
+CourseModule* load_module_or_report(const Invocation& invocation) {
+    const std::optional<std::string> file = module_file_or_report(invocation);
+    if (!file) return nullptr;
     std::string error;
-    CourseModule* module = CourseModule::load(*invocation.module, error);
+    CourseModule* module = CourseModule::load(*file, error);
     if (module == nullptr) {
-        report_error("cannot load module " + *invocation.module + ": " + error +
+        report_error("cannot load module " + *file + ": " + error +
                      " (build it, or name it with --module PATH)");
     }
     return module;

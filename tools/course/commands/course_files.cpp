@@ -1,16 +1,29 @@
 #include "tools/course/commands/course_files.h"
 
+#include <set>
+
 #include "tools/course/io/loaded_module.h"
 
 namespace zq::course {
 namespace {
 
-void append_unique(std::vector<std::string>& files, const std::string& file) {
-    if (file.empty()) return;
-    for (const std::string& known : files) {
-        if (known == file) return;
+// The files in the order first named, each once.
+class UniqueFiles {
+public:
+    explicit UniqueFiles(std::vector<std::string>& files) : files_(files) {}
+    void add(const std::string& file) {
+        if (!file.empty() && seen_.insert(file).second) files_.push_back(file);
     }
-    files.push_back(file);
+
+private:
+    std::vector<std::string>& files_;
+    std::set<std::string> seen_;
+};
+
+std::string cut_off(host::Cutoff cut, std::size_t count, const char* unit,
+                    const std::string& asked) {
+    return cut == host::Cutoff::none ? std::string()
+                                     : asked + ": " + host::describe(cut, count, unit);
 }
 
 }  // namespace
@@ -19,8 +32,10 @@ std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api
                                                   const CourseParts& parts) {
     std::vector<CourseFileGroup> groups;
     auto add = [&](const char* what, const char* asked, const Listing& listing) {
-        CourseFileGroup group{what, asked, {}};
-        for (const CatalogueEntry& entry : listing.entries) append_unique(group.files, entry.file);
+        CourseFileGroup group{
+            what, asked, {}, cut_off(listing.cut, listing.entries.size(), "entries", asked)};
+        UniqueFiles files(group.files);
+        for (const CatalogueEntry& entry : listing.entries) files.add(entry.file);
         groups.push_back(std::move(group));
     };
     if (parts.pages) add("topic pages", "DLLGetTitle kind 2", title_listing(api, KIND_TOPIC_PAGE));
@@ -32,15 +47,27 @@ std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api
     const Listing animation_list = title_listing(api, KIND_ANIMATION);
     if (parts.backgrounds) add("animation backgrounds", "DLLGetTitle kind 1", animation_list);
     if (!parts.pictures) return groups;
-    CourseFileGroup pictures{"animation pictures", "DLLGetANM", {}};
+    CourseFileGroup pictures{"animation pictures", "DLLGetANM", {}, {}};
+    UniqueFiles files(pictures.files);
     for (const CatalogueEntry& animation : animation_list.entries) {
         // One pass shows every picture: the repetitions only show them again.
-        for (const PlayedStep& step : play(api, animation.index, true).steps) {
-            if (step.step > 0) append_unique(pictures.files, step.file);
+        const Playback playback = play(api, animation.index, true);
+        for (const PlayedStep& step : playback.steps) {
+            if (step.step > 0) files.add(step.file);
         }
+        pictures.cut_off = cut_off(playback.cut, playback.steps.size(), "steps",
+                                   "DLLGetANM kind 1 index " + std::to_string(animation.index));
+        if (!pictures.cut_off.empty()) break;
     }
     groups.push_back(std::move(pictures));
     return groups;
+}
+
+std::string first_cut_off(const std::vector<CourseFileGroup>& groups) {
+    for (const CourseFileGroup& group : groups) {
+        if (!group.cut_off.empty()) return group.cut_off;
+    }
+    return {};
 }
 
 std::string describe_collection(const std::vector<CourseFileGroup>& groups,

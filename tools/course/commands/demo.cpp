@@ -1,6 +1,6 @@
 // demo: a short tour of the module's answers on a sample index built from the
 // course itself.
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/course_files.h"
 #include "tools/course/core/name_display.h"
@@ -30,6 +30,11 @@ int demo(const Invocation& invocation) {
     std::vector<std::string> empty_groups;
     const std::vector<CourseFileGroup> groups =
         collect_course_files(api, CourseParts{true, true, true, false, false});
+    const std::string cut = first_cut_off(groups);
+    if (!cut.empty()) {
+        report_error(cut);
+        return exit_problems;
+    }
     std::vector<std::string> queries;
     for (const CourseFileGroup& group : groups) {
         for (const std::string& file : group.files) queries.push_back("M\\" + file);
@@ -57,18 +62,32 @@ int demo(const Invocation& invocation) {
         return exit_problems;
     }
 
+    // Every part shows what the tool read; a part cut off makes the tour's
+    // status 1.
+    int status = exit_ok;
+    const auto cut_off = [&status](host::Cutoff run) {
+        if (run != host::Cutoff::none) status = exit_problems;
+    };
+    const Listing hits = search_listing(api, 3);
+    cut_off(hits.cut);
     print("\n== topic group 3 (DLLGetNextTPC)\n" +
-          listing_text(search_listing(api, 3), true, "no hits: the module answered 0 at once"));
+          listing_text(hits, true, "no hits: the module answered 0 at once"));
 
+    const Listing pages = page_listing(api, KIND_TOPIC_PAGE, 3);
+    cut_off(pages.cut);
     print("\n== the pages of topic 4 (DLLGetANM kind 2, index 3)\n" +
-          listing_text(page_listing(api, KIND_TOPIC_PAGE, 3), false,
-                       "no pages: the module answered 0 at once"));
+          listing_text(pages, false, "no pages: the module answered 0 at once"));
 
-    const char* title = nullptr;
-    const char* file = nullptr;
-    const bool titled = api.get_title(KIND_ANIMATION, 14, &title, &file) == 1 && title != nullptr;
-    print("\n== animation 14" + (titled ? ", " + printable(title) : std::string()) +
-          " (DLLGetANM kind 1)\n" + playback_text(play(api, 14), true));
+    host::Cutoff title_cut = host::Cutoff::none;
+    const auto animation = one_title(api, KIND_ANIMATION, 14, title_cut);
+    cut_off(title_cut);
+    const Playback playback = play(api, 14);
+    cut_off(playback.cut);
+    print("\n== animation 14" +
+          (animation && !animation->title.empty() ? ", " + printable(animation->title)
+                                                  : std::string()) +
+          (title_cut != host::Cutoff::none ? " (cut off)" : "") + " (DLLGetANM kind 1)\n" +
+          playback_text(playback, true));
 
     ContextReport keys;
     for (const char* key : {"4.1", "5.3a", "118a", "120"}) {
@@ -81,7 +100,8 @@ int demo(const Invocation& invocation) {
         frames.frames.push_back({name, lookup_name(name), api.open_frame(name)});
     }
     print("\n== frames (DLLOpenFrame)\n" + frame_table(frames));
-    return exit_ok;
+    if (status != exit_ok) report_error("the module's answers were cut off (see above)");
+    return status;
 }
 
 }  // namespace zq::course

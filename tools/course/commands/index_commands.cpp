@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_writer.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/writer/index_writer.h"
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/course_files.h"
 #include "tools/course/core/index_analysis.h"
@@ -162,6 +162,13 @@ int index_from_course(const Invocation& invocation) {
     parts.backgrounds = parts.backgrounds && animations;
     parts.pictures = parts.pictures && animations;
     const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), parts);
+    const std::string cut = first_cut_off(groups);
+    if (!cut.empty()) {
+        // An index from answers the tool did not read in full would serve
+        // part of a course the module never finishes naming.
+        report_error(cut + "; " + shown_output(output) + " was not written");
+        return exit_problems;
+    }
     const std::string collected = describe_collection(groups, notes);
 
     std::vector<std::string> queries;

@@ -29,13 +29,23 @@ std::string number(int value) {
 }
 
 // What the module answers about animation `index`; false when it has none.
-bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& preview) {
-    const char* title = nullptr;
-    const char* file = nullptr;
-    if (api.get_title(KIND_ANIMATION, index, &title, &file) != 1) return false;
+// `cut_off` says where the tool stopped reading, if it had to.
+bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& preview,
+                std::string& cut_off) {
+    host::Cutoff title_cut = host::Cutoff::none;
+    const auto entry = one_title(api, KIND_ANIMATION, index, title_cut);
+    if (!entry) return false;
+    const std::string asked = "animation " + number(index) + ": ";
+    if (title_cut != host::Cutoff::none) {
+        cut_off = asked + "DLLGetTitle kind 1: " + host::describe(title_cut, 1, "entries");
+    }
     preview.index = index;
-    preview.title = title != nullptr ? title : "";
+    preview.title = entry->title;
     const Playback playback = play(api, index);
+    if (playback.cut != host::Cutoff::none && cut_off.empty()) {
+        cut_off = asked + "DLLGetANM kind 1: " +
+                  host::describe(playback.cut, playback.steps.size(), "steps");
+    }
     preview.passes = playback.passes;
     for (const PlayedStep& step : playback.steps) {
         if (step.pass == 0) preview.background = step.file;
@@ -118,9 +128,15 @@ int preview_command(const Invocation& invocation) {
         return exit_problems;
     }
     std::vector<AnimationPreview> animations;
-    for (int i = all ? 0 : index; i < (all ? enumeration_limit : index + 1); ++i) {
+    std::string cut_off;
+    for (int i = all ? 0 : index; cut_off.empty() && (all || i == index); ++i) {
+        if (i == host::longest_list) {
+            cut_off = "DLLGetTitle kind 1: " +
+                      host::describe(host::Cutoff::endless, static_cast<std::size_t>(i), "entries");
+            break;
+        }
         AnimationPreview preview;
-        if (!ask_module(module->api(), i, preview)) break;
+        if (!ask_module(module->api(), i, preview, cut_off)) break;
         find_mistakes(preview);
         if (invocation.changes) compare_with_release(preview);
         animations.push_back(std::move(preview));
@@ -129,6 +145,12 @@ int preview_command(const Invocation& invocation) {
         report_error(all ? "the module lists no animation (DLLGetTitle kind 1 answered 0 at once)"
                          : "the module has no animation " + number(index) +
                                " (DLLGetTitle kind 1 answered 0)");
+        return exit_problems;
+    }
+    if (!cut_off.empty()) {
+        // A preview of answers the tool did not read in full would show an
+        // animation the player never finishes.
+        report_error(cut_off + "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
     const std::string document = all ? preview_html(animations) : preview_svg(animations.front());

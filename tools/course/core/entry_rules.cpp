@@ -1,6 +1,6 @@
 #include "tools/course/core/entry_rules.h"
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 
 namespace zq::course {
 

@@ -1,6 +1,6 @@
 #include "tools/course/core/index_analysis.h"
 
-#include "frameindex/name_table.h"
+#include "frameindex/reader/name_table.h"
 #include "tools/course/core/entry_rules.h"
 #include "tools/course/core/name_display.h"
 #include "tools/course/core/output.h"
@@ -57,7 +57,7 @@ int little_endian_16(std::span<const unsigned char> bytes, std::size_t at) {
     return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-std::string damage_message(const frameindex::IndexReport& damage) {
+std::string damage_message(const frameindex::IndexReadReport& damage) {
     std::string message = describe(damage.problem);
     if (damage.problem == frameindex::IndexProblem::too_many_entries ||
         damage.problem == frameindex::IndexProblem::bad_name_length) {

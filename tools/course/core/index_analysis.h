@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frameindex/index_format.h"
-#include "frameindex/index_reader.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/reader/index_reader.h"
 #include "tools/course/core/reachability.h"
 
 namespace zq::course {
@@ -54,8 +54,8 @@ struct Finding {
 };
 
 struct IndexFileReport {
-    frameindex::IndexReport damage;  // problem none when the module loads the file
-    int entry_count = 0;             // as stored
+    frameindex::IndexReadReport damage;  // problem none when the module loads the file
+    int entry_count = 0;                 // as stored
     std::vector<IndexEntryReport> entries;
     std::size_t bytes_read = 0;     // how far the module reads
     std::vector<Finding> findings;  // in file order

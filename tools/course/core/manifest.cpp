@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 #include "tools/course/core/entry_rules.h"
 #include "tools/course/core/name_display.h"
 #include "tools/course/core/reachability.h"

@@ -1,6 +1,6 @@
 #include "tools/course/core/reachability.h"
 
-#include "frameindex/frame_name.h"
+#include "frameindex/reader/frame_name.h"
 
 namespace zq::course {
 

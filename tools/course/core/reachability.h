@@ -1,7 +1,7 @@
 // Which stored index names a frame query can reach at all.
 //
 // The module never looks a query up as given: it rewrites it first (see
-// frameindex/frame_name.h) and compares the result with the stored names. A
+// frameindex/reader/frame_name.h) and compares the result with the stored names. A
 // stored name is therefore found only when some query rewrites to it. Working
 // through the three rules, with "\" in second place (s[1]) as the condition of
 // every rule but the exact one, a stored name s can never be found when s[1]

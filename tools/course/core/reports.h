@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/answer_bounds.h"
 #include "tools/course/core/index_analysis.h"
 
 namespace zq::course {
@@ -24,7 +25,7 @@ struct CatalogueEntry {
 
 struct Listing {
     std::vector<CatalogueEntry> entries;
-    bool stopped = false;  // the module never ended the run; the tool's guard did
+    host::Cutoff cut = host::Cutoff::none;  // the tool's bounds ended the run, not the module
 };
 
 struct PlayedStep {
@@ -39,7 +40,7 @@ struct PlayedStep {
 struct Playback {
     std::vector<PlayedStep> steps;
     int passes = 0;  // how often the repeated section played
-    bool stopped = false;
+    host::Cutoff cut = host::Cutoff::none;
 };
 
 struct TitlesReport {

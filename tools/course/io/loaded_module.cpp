@@ -1,6 +1,6 @@
 #include "tools/course/io/loaded_module.h"
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 #include "tools/course/io/files.h"
 
 namespace zq::course {
@@ -61,16 +61,13 @@ int CourseModule::initialise(const std::string& index_path, std::string& error) 
 
 namespace {
 
-std::string text(const char* module_text) {
-    return module_text != nullptr ? std::string(module_text) : std::string();
-}
-
 Listing listing_of(const host::Run<host::Entry>& run) {
     Listing listing;
     for (const host::Entry& e : run.items) {
-        listing.entries.push_back({text(e.title), text(e.file), e.kind, e.index});
+        listing.entries.push_back(
+            {host::bounded_text(e.title), host::bounded_text(e.file), e.kind, e.index});
     }
-    listing.stopped = run.stopped;
+    listing.cut = run.cut;
     return listing;
 }
 
@@ -78,6 +75,15 @@ Listing listing_of(const host::Run<host::Entry>& run) {
 
 Listing title_listing(const host::ModuleExports& api, int kind) {
     return listing_of(host::titles(api, kind));
+}
+
+std::optional<CatalogueEntry> one_title(const host::ModuleExports& api, int kind, int index,
+                                        host::Cutoff& cut) {
+    const char* title = nullptr;
+    const char* file = nullptr;
+    if (api.get_title(kind, index, &title, &file) != 1) return std::nullopt;
+    if (host::too_long(title) || host::too_long(file)) cut = host::Cutoff::long_text;
+    return CatalogueEntry{host::bounded_text(title), host::bounded_text(file), kind, index};
 }
 
 Listing search_listing(const host::ModuleExports& api, int group) {
@@ -93,10 +99,11 @@ Listing page_listing(const host::ModuleExports& api, int kind, int index) {
     Listing listing;
     int before = 0;  // the cursor before each page: its place in the table
     for (const host::Delivery& page : run.items) {
-        listing.entries.push_back({text(page.title), text(page.file), kind, index + before});
+        listing.entries.push_back(
+            {host::bounded_text(page.title), host::bounded_text(page.file), kind, index + before});
         before = page.cursor;
     }
-    listing.stopped = run.stopped;
+    listing.cut = run.cut;
     return listing;
 }
 
@@ -107,7 +114,7 @@ Playback play(const host::ModuleExports& api, int index, bool first_pass_only) {
     for (const host::Delivery& d : run.items) {
         // The cursor stands behind the step just delivered; it moves back
         // when the section starts again.
-        PlayedStep step{d.cursor - 1, 0, text(d.file), d.x, d.y, d.delay};
+        PlayedStep step{d.cursor - 1, 0, host::bounded_text(d.file), d.x, d.y, d.delay};
         if (step.step > 0 && step.step <= previous_step) {
             if (first_pass_only) return playback;
             ++playback.passes;
@@ -118,7 +125,7 @@ Playback play(const host::ModuleExports& api, int index, bool first_pass_only) {
         previous_step = step.step;
         playback.steps.push_back(std::move(step));
     }
-    playback.stopped = run.stopped;
+    playback.cut = run.cut;
     return playback;
 }
 

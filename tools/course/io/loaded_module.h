@@ -5,6 +5,7 @@
 #define ZQ_ANM_TOOLS_COURSE_IO_LOADED_MODULE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@
 #include "tools/module_file.h"
 
 namespace zq::course {
-
-using host::enumeration_limit;
 
 class CourseModule {
 public:
@@ -39,9 +38,13 @@ private:
     std::string path_;
 };
 
-// The client's runs as the tool's reports hold them: texts copied, a null
-// pointer read as "".
+// The client's runs as the tool's reports hold them: texts copied up to the
+// longest a course text can be, a null pointer read as "".
 Listing title_listing(const host::ModuleExports& api, int kind);
+// DLLGetTitle for one entry; none when the module answers 0. A text too long
+// for the course comes cut off, and `cut` says so.
+std::optional<CatalogueEntry> one_title(const host::ModuleExports& api, int kind, int index,
+                                        host::Cutoff& cut);
 Listing search_listing(const host::ModuleExports& api, int group);
 Listing search_listing(const host::ModuleExports& api, const std::vector<std::int32_t>& topics);
 Listing page_listing(const host::ModuleExports& api, int kind, int index);

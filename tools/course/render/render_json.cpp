@@ -49,7 +49,7 @@ std::string json(const TitlesReport& report) {
     return document({{"kind", kind},
                      {"asked", asked},
                      {"titles", entries(titles, kind == KIND_CHAPTER_VIDEO)},
-                     {"stopped", titles.stopped}});
+                     {"stopped", titles.cut != host::Cutoff::none}});
 }
 
 std::string json(const GroupReport& report) {
@@ -61,7 +61,7 @@ std::string json(const GroupReport& report) {
         value["group"] = group.value_or(-1);
     }
     value["hits"] = entries(hits, true);
-    value["stopped"] = hits.stopped;
+    value["stopped"] = hits.cut != host::Cutoff::none;
     return document(value);
 }
 
@@ -70,7 +70,7 @@ std::string json(const PagesReport& report) {
     return document({{"kind", kind},
                      {"index", index},
                      {"pages", entries(pages, false)},
-                     {"stopped", pages.stopped}});
+                     {"stopped", pages.cut != host::Cutoff::none}});
 }
 
 std::string json(const PlayReport& report) {
@@ -90,7 +90,7 @@ std::string json(const PlayReport& report) {
                      {"passes", playback.passes},
                      {"steps", steps},
                      {"delivered", playback.steps.size()},
-                     {"stopped", playback.stopped}});
+                     {"stopped", playback.cut != host::Cutoff::none}});
 }
 
 std::string json(const ContextReport& report) {

@@ -24,10 +24,9 @@ const char* kind_name(int kind) {
     return "unknown kind";
 }
 
-std::string stopped_note(bool stopped, const char* what) {
-    return stopped ? "  (stopped after " + std::to_string(host::enumeration_limit) + what +
-                         ": the module never answered 0)\n"
-                   : std::string();
+std::string cut_note(host::Cutoff cut, std::size_t count, const char* unit) {
+    return cut == host::Cutoff::none ? std::string()
+                                     : "  (" + host::describe(cut, count, unit) + ")\n";
 }
 
 std::string place_of(const Finding& finding) {
@@ -41,7 +40,8 @@ std::string place_of(const Finding& finding) {
 }  // namespace
 
 std::string listing_text(const Listing& listing, bool with_kind, const std::string& nothing) {
-    if (listing.entries.empty()) return "  " + nothing + "\n" + stopped_note(listing.stopped, "");
+    const std::string note = cut_note(listing.cut, listing.entries.size(), "entries");
+    if (listing.entries.empty()) return "  " + nothing + "\n" + note;
     std::vector<TableRow> rows;
     for (const CatalogueEntry& entry : listing.entries) {
         TableRow row;
@@ -50,8 +50,7 @@ std::string listing_text(const Listing& listing, bool with_kind, const std::stri
                    {std::to_string(entry.index), printable(entry.file), printable(entry.title)});
         rows.push_back(std::move(row));
     }
-    return (with_kind ? format_table(rows, {false, true}) : format_table(rows, {true})) +
-           stopped_note(listing.stopped, "");
+    return (with_kind ? format_table(rows, {false, true}) : format_table(rows, {true})) + note;
 }
 
 std::string playback_text(const Playback& playback, bool summary) {
@@ -93,11 +92,7 @@ std::string playback_text(const Playback& playback, bool summary) {
             count_of(passes, "pass", "passes") + " of the " +
             count_of(first_pass_steps, "image step", "image steps") + " (the section once, then " +
             count_of(passes > 0 ? passes - 1 : 0, "repetition", "repetitions") + ")\n";
-    if (playback.stopped) {
-        text += "  (stopped after " + std::to_string(host::enumeration_limit) +
-                " steps: the animation never ended)\n";
-    }
-    return text;
+    return text + cut_note(playback.cut, playback.steps.size(), "steps");
 }
 
 std::string context_table(const ContextReport& report) {

@@ -1,7 +1,7 @@
 // Writing frame index files that the module reads back as written. Not part of
 // the module itself: tests and the course tool use it.
-#ifndef ZQ_ANM_FRAMEINDEX_INDEX_WRITER_H
-#define ZQ_ANM_FRAMEINDEX_INDEX_WRITER_H
+#ifndef ZQ_ANM_FRAMEINDEX_WRITER_INDEX_WRITER_H
+#define ZQ_ANM_FRAMEINDEX_WRITER_INDEX_WRITER_H
 
 #include <cstdint>
 #include <span>

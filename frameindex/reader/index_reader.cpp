@@ -1,10 +1,10 @@
-#include "frameindex/index_reader.h"
+#include "frameindex/reader/index_reader.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "frameindex/index_format.h"
-#include "frameindex/name_table.h"
+#include "frameindex/reader/index_format.h"
+#include "frameindex/reader/name_table.h"
 
 namespace zq::frameindex {
 namespace {
@@ -31,14 +31,15 @@ char* copy_text(const char* text) {
     return copy;
 }
 
-IndexReport fail(LoadedIndex* index, IndexProblem problem, int entry, long offset, int value = 0) {
+IndexReadReport fail(LoadedIndex* index, IndexProblem problem, int entry, long offset,
+                     int value = 0) {
     free_index(index);
-    return IndexReport{problem, entry, offset, value};
+    return IndexReadReport{problem, entry, offset, value};
 }
 
 }  // namespace
 
-IndexReport read_index(std::span<const unsigned char> file, LoadedIndex* out) {
+IndexReadReport read_index(std::span<const unsigned char> file, LoadedIndex* out) {
     LoadedIndex index{};
     std::size_t offset = 0;
     // The next `count` bytes, or null when the file ends before them.
@@ -95,7 +96,7 @@ IndexReport read_index(std::span<const unsigned char> file, LoadedIndex* out) {
     }
 
     *out = index;
-    return IndexReport{};
+    return IndexReadReport{};
 }
 
 bool build_name_table(LoadedIndex* index) {

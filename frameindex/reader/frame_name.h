@@ -1,8 +1,8 @@
 // How the host player's frame names map onto the names stored in the index.
-#ifndef ZQ_ANM_FRAMEINDEX_FRAME_NAME_H
-#define ZQ_ANM_FRAMEINDEX_FRAME_NAME_H
+#ifndef ZQ_ANM_FRAMEINDEX_READER_FRAME_NAME_H
+#define ZQ_ANM_FRAMEINDEX_READER_FRAME_NAME_H
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 
 namespace zq::frameindex {
 

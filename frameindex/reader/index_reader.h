@@ -1,7 +1,7 @@
 // Reading a frame index file into memory, the same way for the module and for
 // the tools that check index files.
-#ifndef ZQ_ANM_FRAMEINDEX_INDEX_READER_H
-#define ZQ_ANM_FRAMEINDEX_INDEX_READER_H
+#ifndef ZQ_ANM_FRAMEINDEX_READER_INDEX_READER_H
+#define ZQ_ANM_FRAMEINDEX_READER_INDEX_READER_H
 
 #include <span>
 
@@ -20,7 +20,7 @@ enum class IndexProblem {
     out_of_memory,
 };
 
-struct IndexReport {
+struct IndexReadReport {
     IndexProblem problem = IndexProblem::none;
     int entry = -1;   // entry number where the problem lies, -1 for the count
     long offset = 0;  // byte offset of the field that is wrong or cut short
@@ -30,7 +30,7 @@ struct IndexReport {
 // Reads the entry count and every entry from the file's bytes; bytes after
 // the last entry are never looked at. On any problem nothing is kept: *out is
 // left empty and the report says what was wrong and where.
-IndexReport read_index(std::span<const unsigned char> file, LoadedIndex* out);
+IndexReadReport read_index(std::span<const unsigned char> file, LoadedIndex* out);
 
 // Inserts every entry in file order. An entry whose probe walk finds no free
 // slot stays out of the table and cannot be found. False: out of memory.

@@ -4,18 +4,17 @@
 // table, where a lookup walks over many taken slots (a miss in a full table
 // over 1024 of them); here a lookup costs one hash of the name and about one
 // comparison, and answers exactly what the walk answers.
-#ifndef ZQ_ANM_FRAMEINDEX_LOOKUP_INDEX_H
-#define ZQ_ANM_FRAMEINDEX_LOOKUP_INDEX_H
+#ifndef ZQ_ANM_FRAMEINDEX_LOOKUP_NAME_LOOKUP_H
+#define ZQ_ANM_FRAMEINDEX_LOOKUP_NAME_LOOKUP_H
 
 #include <cstdint>
 
-#include "frameindex/index_format.h"
-#include "state_types/lookup_index.h"
+#include "frameindex/reader/index_format.h"
+#include "state_types/lookup_slots.h"
 
 namespace zq::frameindex {
 
-static_assert(lookup_slot_count == 2 * max_entries,
-              "the lookup index must stay at most half full");
+static_assert(lookup_slot_count == 2 * max_entries, "the lookup index must stay at most half full");
 
 // A hash of the name's bytes, up to its terminator, read eight at a time and
 // multiplied through, then the final mix of splitmix64: no seed, so a name

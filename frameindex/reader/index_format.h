@@ -4,8 +4,8 @@
 //   int16 entry count
 //   per entry: int16 name length (0..31), the name bytes each XORed with the
 //              scramble key, uint32 frame value + value bias (mod 2^32)
-#ifndef ZQ_ANM_FRAMEINDEX_INDEX_FORMAT_H
-#define ZQ_ANM_FRAMEINDEX_INDEX_FORMAT_H
+#ifndef ZQ_ANM_FRAMEINDEX_READER_INDEX_FORMAT_H
+#define ZQ_ANM_FRAMEINDEX_READER_INDEX_FORMAT_H
 
 #include <cstddef>
 #include <cstdint>

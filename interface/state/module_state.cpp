@@ -1,4 +1,4 @@
-#include "interface/module_state.h"
+#include "interface/state/module_state.h"
 
 namespace zq {
 

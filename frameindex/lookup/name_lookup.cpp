@@ -1,4 +1,4 @@
-#include "frameindex/lookup_index.h"
+#include "frameindex/lookup/name_lookup.h"
 
 #include <cstring>
 

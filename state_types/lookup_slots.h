@@ -1,15 +1,15 @@
-// The storage of the index that DLLOpenFrame searches (frameindex/
-// lookup_index.h builds and reads it): part of the module state, in static
+// The storage of the index that DLLOpenFrame searches
+// (frameindex/lookup/name_lookup.h builds and reads it): part of the module state, in static
 // storage beside the loaded frame index, so it lives below both.
-#ifndef ZQ_ANM_STATE_TYPES_LOOKUP_INDEX_H
-#define ZQ_ANM_STATE_TYPES_LOOKUP_INDEX_H
+#ifndef ZQ_ANM_STATE_TYPES_LOOKUP_SLOTS_H
+#define ZQ_ANM_STATE_TYPES_LOOKUP_SLOTS_H
 
 #include <cstdint>
 
 namespace zq::frameindex {
 
-// Twice the most entries an index file holds (frameindex/lookup_index.h holds
-// the two numbers together): the index is at most half full, so every probe
+// Twice the most entries an index file holds (frameindex/lookup/name_lookup.h
+// holds the two numbers together): the index is at most half full, so every probe
 // run ends at an empty slot.
 inline constexpr int lookup_slot_count = 2048;
 

@@ -1,4 +1,4 @@
-#include "frameindex/name_table.h"
+#include "frameindex/reader/name_table.h"
 
 #include <cstring>
 

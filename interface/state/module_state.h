@@ -1,13 +1,13 @@
 // Everything the module keeps between calls. The host player calls from one
 // thread, so nothing here is locked; nothing is freed before the process ends.
-#ifndef ZQ_ANM_INTERFACE_MODULE_STATE_H
-#define ZQ_ANM_INTERFACE_MODULE_STATE_H
+#ifndef ZQ_ANM_INTERFACE_STATE_MODULE_STATE_H
+#define ZQ_ANM_INTERFACE_STATE_MODULE_STATE_H
 
 #include <cstdint>
 
 #include "state_types/anim_step.h"
 #include "state_types/loaded_index.h"
-#include "state_types/lookup_index.h"
+#include "state_types/lookup_slots.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
@@ -47,14 +47,6 @@ struct ModuleState {
 };
 
 extern constinit ModuleState module_state;
-
-// Frees the loaded frame index and empties every field, as at load. For tests
-// only: the module never calls it and does not export it. One thing stays:
-// background names rewritten by an earlier animation set-up keep their "E"
-// (the set-up rewrites them in place, and does so again harmlessly). Defined
-// above the state, beside the loading it undoes (frameindex/module_reset.cpp):
-// freeing a loaded index is the frame index's business.
-void reset_module_state();
 
 }  // namespace zq
 

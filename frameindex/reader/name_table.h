@@ -1,11 +1,11 @@
 // The name table: 1024 slots over the frame index, each 0 (empty) or the entry
 // number + 1 of the entry that took it.
-#ifndef ZQ_ANM_FRAMEINDEX_NAME_TABLE_H
-#define ZQ_ANM_FRAMEINDEX_NAME_TABLE_H
+#ifndef ZQ_ANM_FRAMEINDEX_READER_NAME_TABLE_H
+#define ZQ_ANM_FRAMEINDEX_READER_NAME_TABLE_H
 
 #include <cstdint>
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 
 namespace zq::frameindex {
 

@@ -1,6 +1,6 @@
-#include "frameindex/index_writer.h"
+#include "frameindex/writer/index_writer.h"
 
-#include "frameindex/index_format.h"
+#include "frameindex/reader/index_format.h"
 
 namespace zq::frameindex {
 

@@ -1,4 +1,4 @@
-#include "frameindex/frame_name.h"
+#include "frameindex/reader/frame_name.h"
 
 #include <cstring>
 
