@@ -1,7 +1,8 @@
 // A preview of the course's animations for whoever edits them: each
 // animation as a storyboard drawn on the player's stage, built only from what
 // the module answers (DLLGetTitle and DLLGetANM), with the steps played in
-// time by SVG animation and, on the HTML page, paused, stepped and scrubbed.
+// time by SVG animation and, on the HTML page, paused, stepped and sought on
+// its timeline; the likely mistakes are flagged.
 #ifndef ZQ_ANM_TOOLS_COURSE_PREVIEW_H
 #define ZQ_ANM_TOOLS_COURSE_PREVIEW_H
 
@@ -39,7 +40,7 @@ std::string animation_name(const AnimationPreview& animation);
 // below, as a standalone SVG document (UTF-8) that needs no script.
 std::string preview_svg(const AnimationPreview& animation);
 // Every animation on one HTML page, each as an inline SVG with controls to
-// play, pause, step and scrub it.
+// play, pause, step and seek it, its flags and changes listed as links.
 std::string preview_html(const std::vector<AnimationPreview>& animations);
 
 // zqcourse preview N -o FILE.svg | --all -o FILE.html [--changes]
