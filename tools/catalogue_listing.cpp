@@ -248,4 +248,37 @@ std::string compare_listings(const std::string& name, std::string_view listing,
            " lines differ (positions shift after a missing or extra line)\n";
 }
 
+std::map<int, std::vector<ListedStep>> listed_first_passes(std::string_view listing) {
+    std::map<int, std::vector<ListedStep>> passes;
+    std::map<int, int> last_cursor;  // per animation; -1 once its first pass ended
+    std::istringstream lines{std::string(listing)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        int index = 0, step = 0, cursor = 0, consumed = 0;
+        if (std::sscanf(line.c_str(), "anm %d step %d cursor %d: %n", &index, &step, &cursor,
+                        &consumed) != 3 ||
+            consumed == 0 || line[static_cast<std::size_t>(consumed)] != '"')
+            continue;
+        int& previous = last_cursor[index];
+        if (previous < 0) continue;
+        if (cursor <= previous) {
+            previous = -1;
+            continue;
+        }
+        const bool background = previous == 0;
+        previous = cursor;
+        if (background) continue;
+        ListedStep listed;
+        listed.file = unquoted(line, static_cast<std::size_t>(consumed));
+        // The numbers follow the closing quote.
+        std::size_t close = static_cast<std::size_t>(consumed) + 1;
+        while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2u : 1u;
+        if (close >= line.size() || std::sscanf(line.c_str() + close + 1, "%d %d %d", &listed.x,
+                                                &listed.y, &listed.delay) != 3)
+            continue;
+        passes[index].push_back(listed);
+    }
+    return passes;
+}
+
 }  // namespace zq::host

@@ -5,6 +5,7 @@
 #define ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,18 @@ void catalogue_listing(const ModuleExports& api, const std::vector<std::string>&
 
 // The help keys that a listing asked for, in its order.
 std::vector<std::string> help_keys_of_listing(std::string_view listing);
+
+// One image step of an animation as a listing records it.
+struct ListedStep {
+    std::string file;  // Windows-1252 bytes, unescaped
+    int x = 0;
+    int y = 0;
+    int delay = 0;
+};
+
+// Per animation position, the image steps of its first pass as the listing
+// recorded them (the background and the later passes left out).
+std::map<int, std::vector<ListedStep>> listed_first_passes(std::string_view listing);
 
 // Empty when the two listings agree; else the first line that differs, with
 // the lines around it, a few further differences, and how many lines differ,

@@ -113,6 +113,10 @@ void store_all(Invocation& invocation, const std::string&) {
     invocation.all = true;
 }
 
+void store_changes(Invocation& invocation, const std::string&) {
+    invocation.changes = true;
+}
+
 // The checks of the arguments.
 
 void store_file(Invocation&, const std::string& value, const char* name) {
@@ -178,6 +182,8 @@ const std::vector<OptionRow>& option_table() {
          store_topics},
         {"--all", nullptr, nullptr, "every animation; with help, every help page", store_all},
         {"--summary", nullptr, nullptr, "the background and the first pass only", store_summary},
+        {"--changes", nullptr, nullptr, "what changed since the release, over its ghost",
+         store_changes},
         {"--index", nullptr, "FILE", "the index file for DLLInitANM (default: an empty one)",
          store_index},
         {"--module", nullptr, "PATH", "the module file (default: the one beside the program)",
@@ -310,15 +316,21 @@ const std::vector<CommandRow>& command_table() {
          {},
          browse_frame},
         {"preview",
-         "N -o FILE.svg | --all -o FILE.html",
-         "see how the animations move",
+         "N -o FILE.svg | --all -o FILE.html [--changes]",
+         "see how the animations move, and their likely mistakes",
          "Draws animation N (0 to " + last(ZQ_ANM_ANIMATION_COUNT) +
              ") on the player's 640 x 480 stage as an SVG file, from\n"
              "what the module answers (DLLGetTitle, DLLGetANM): a labelled box for each\n"
-             "picture, the path from step to step, and the first pass played in time.\n"
-             "--all puts every animation on one HTML page. Open the file in a web\n"
-             "browser.\n",
-         {"--output", "--module", "--all"},
+             "place, each part's path, and the first pass played in time. --all puts\n"
+             "every animation on one HTML page. Open the file in a web browser.\n"
+             "Likely mistakes are flagged in red and printed: a jump inside a path,\n"
+             "a part that stood and then moves 1 to 3 px, a short hold, a value out\n"
+             "of range, a part beside its own path. Flags the course has on purpose\n"
+             "are listed with their reason and do not count; any other makes the exit\n"
+             "status 1.\n"
+             "--changes draws the release's places as a ghost and lists each step\n"
+             "changed, added or removed since.\n",
+         {"--output", "--module", "--all", "--changes"},
          {{"N", 0, 1, store_animation}},
          {"N", "an animation N", "--all", "--all for every animation"},
          preview_command},

@@ -54,6 +54,7 @@ struct Invocation {
     bool json = false;
     bool summary = false;
     bool all = false;
+    bool changes = false;
 };
 
 int index_build(const Invocation& invocation);

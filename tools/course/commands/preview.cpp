@@ -1,13 +1,27 @@
 // The animation preview: what the module answers about each animation,
-// drawn as a storyboard (see preview_drawing.cpp).
+// drawn as a storyboard (preview_drawing.cpp, preview_page.cpp), with the
+// likely mistakes flagged and printed, and with --changes what changed since
+// the release.
 #include "tools/course/commands/preview.h"
 
+#include <stdexcept>
+#include <string_view>
+
+#include "tools/catalogue_listing.h"
 #include "tools/course/core/output.h"
+#include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
+
+// The committed catalogue listing (verify.cpp) and the flags the course has
+// on purpose (preview_expected_flags.txt), both put into the tool at build
+// time.
+extern const std::string_view release_listing;
+extern const std::string_view preview_expected_flags;
+
 namespace {
 
 std::string number(int value) {
@@ -40,7 +54,58 @@ bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& pre
     return true;
 }
 
+const std::vector<ExpectedFlag>& expected_flags() {
+    static const std::vector<ExpectedFlag> list = [] {
+        try {
+            return parse_expected_flags(preview_expected_flags);
+        } catch (const std::runtime_error& error) {
+            // The build put a broken list into the tool: say so, count nothing as expected.
+            report_error("preview_expected_flags.txt " + std::string(error.what()));
+            return std::vector<ExpectedFlag>{};
+        }
+    }();
+    return list;
+}
+
+void find_mistakes(AnimationPreview& preview) {
+    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps));
+    excuse_expected(preview.flags, animation_name(preview), expected_flags());
+}
+
+void compare_with_release(AnimationPreview& preview) {
+    static const auto release = host::listed_first_passes(release_listing);
+    preview.compared = true;
+    if (const auto found = release.find(preview.index); found != release.end())
+        for (const host::ListedStep& s : found->second)
+            preview.release.push_back({s.file, s.x, s.y, s.delay});
+    preview.changes = compare_steps(preview.release, preview.steps);
+}
+
+// Prints each flag that counts on standard error; answers how many.
+int print_flags(const AnimationPreview& preview) {
+    int counted = 0;
+    for (const Flag& flag : preview.flags) {
+        if (!flag.reason.empty()) continue;
+        ++counted;
+        report_error("preview: " + windows1252_to_utf8(animation_name(preview)) + " step " +
+                     number(flag.first + 1) +
+                     (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
+                     windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
+    }
+    return counted;
+}
+
 }  // namespace
+
+std::string animation_name(const AnimationPreview& animation) {
+    const std::string key = host::title_key(animation.title.c_str());
+    // Built by appending: a short literal before a temporary string sets off
+    // a false -Wrestrict warning in the Windows cross compiler's GCC 12.
+    std::string name(key.empty() ? "#" : "[");
+    name += key.empty() ? number(animation.index) : key;
+    if (!key.empty()) name += ']';
+    return name;
+}
 
 int preview_command(const Invocation& invocation) {
     const bool all = invocation.all;
@@ -57,38 +122,25 @@ int preview_command(const Invocation& invocation) {
                      (error.empty() ? "DLLInitANM answered " + number(answer) : error));
         return exit_problems;
     }
-    std::string document;
-    std::string what;
+    std::vector<AnimationPreview> animations;
     std::string cut_off;
-    if (all) {
-        std::vector<AnimationPreview> animations;
-        for (int i = 0; cut_off.empty(); ++i) {
-            if (i == host::longest_list) {
-                cut_off =
-                    "DLLGetTitle kind 1: " +
-                    host::describe(host::Cutoff::endless, static_cast<std::size_t>(i), "entries");
-                break;
-            }
-            AnimationPreview preview;
-            if (!ask_module(module->api(), i, preview, cut_off)) break;
-            animations.push_back(std::move(preview));
+    for (int i = all ? 0 : index; cut_off.empty() && (all || i == index); ++i) {
+        if (i == host::longest_list) {
+            cut_off = "DLLGetTitle kind 1: " +
+                      host::describe(host::Cutoff::endless, static_cast<std::size_t>(i), "entries");
+            break;
         }
-        if (animations.empty()) {
-            report_error("the module lists no animation (DLLGetTitle kind 1 answered 0 at once)");
-            return exit_problems;
-        }
-        document = preview_html(animations);
-        what = number(static_cast<int>(animations.size())) + " animations";
-    } else {
         AnimationPreview preview;
-        if (!ask_module(module->api(), index, preview, cut_off)) {
-            report_error("the module has no animation " + number(index) +
-                         " (DLLGetTitle kind 1 answered 0)");
-            return exit_problems;
-        }
-        document = preview_svg(preview);
-        what = "animation " + number(index) + ", " +
-               number(static_cast<int>(preview.steps.size())) + " steps a pass";
+        if (!ask_module(module->api(), i, preview, cut_off)) break;
+        find_mistakes(preview);
+        if (invocation.changes) compare_with_release(preview);
+        animations.push_back(std::move(preview));
+    }
+    if (animations.empty()) {
+        report_error(all ? "the module lists no animation (DLLGetTitle kind 1 answered 0 at once)"
+                         : "the module has no animation " + number(index) +
+                               " (DLLGetTitle kind 1 answered 0)");
+        return exit_problems;
     }
     if (!cut_off.empty()) {
         // A preview of answers the tool did not read in full would show an
@@ -96,6 +148,21 @@ int preview_command(const Invocation& invocation) {
         report_error(cut_off + "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
+    const std::string document = all ? preview_html(animations) : preview_svg(animations.front());
+    std::string what = all ? number(static_cast<int>(animations.size())) + " animations"
+                           : "animation " + number(index) + ", " +
+                                 number(static_cast<int>(animations.front().steps.size())) +
+                                 " steps a pass";
+    int flagged = 0, changed = 0;
+    for (const AnimationPreview& preview : animations) {
+        flagged += print_flags(preview);
+        changed += static_cast<int>(preview.changes.size());
+    }
+    what +=
+        flagged == 0 ? ", no flags" : ", " + number(flagged) + (flagged == 1 ? " flag" : " flags");
+    if (invocation.changes)
+        what += ", " + number(changed) + (changed == 1 ? " step" : " steps") +
+                " changed since the release";
     error = write_output(
         output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
     if (!error.empty()) {
@@ -103,7 +170,7 @@ int preview_command(const Invocation& invocation) {
         return exit_problems;
     }
     print_beside(output, "wrote " + shown_output(output) + ": " + what + "\n");
-    return exit_ok;
+    return flagged == 0 ? exit_ok : exit_problems;
 }
 
 }  // namespace zq::course

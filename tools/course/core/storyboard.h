@@ -1,9 +1,9 @@
 // What a course author needs to read an animation at a glance, worked out
-// from its steps alone: the places pictures stand (pictures sharing one are
-// drawn once), the walks a part takes in small moves, the jumps between
-// them, and the phases the animation pauses on.
-#ifndef ZQ_ANM_TOOLS_COURSE_CORE_STORYBOARD_H
-#define ZQ_ANM_TOOLS_COURSE_CORE_STORYBOARD_H
+// from its steps alone: the places pictures stand (each exact position once),
+// the parts the steps belong to and the paths they walk, the walks of small
+// moves along them, and the phases the animation pauses on.
+#ifndef ZQ_ANM_TOOLS_COURSE_STORYBOARD_H
+#define ZQ_ANM_TOOLS_COURSE_STORYBOARD_H
 
 #include <string>
 #include <vector>
@@ -18,22 +18,23 @@ struct PreviewStep {
     int delay = 0;
 };
 
-// Pictures whose positions differ by at most this much share one place.
-inline constexpr int same_place_distance = 1;
 // A move longer than this is a jump rather than a step along a path.
 inline constexpr double jump_distance = 12.0;
 // A step held at least this long is a hold: the state a phase ends on.
 inline constexpr int hold_delay = 4;
 
+// One exact position and the pictures shown there.
 struct Place {
     int x = 0;
     int y = 0;
     std::vector<std::string> pictures;  // distinct, in the order first shown
 };
 
-// Consecutive steps joined by small moves: one part walking along its path.
+// Steps of one part joined by small moves: the part walking along its path.
+// Its steps need not follow each other in time: parts may take turns.
 struct Walk {
-    std::vector<int> steps;  // indexes into the steps, two or more
+    int path = 0;
+    std::vector<int> steps;  // indexes into the steps, two or more places
 };
 
 // Steps up to and including a hold (or the last step).
@@ -47,8 +48,16 @@ struct StoryPhase {
 struct Storyboard {
     std::vector<Place> places;
     std::vector<int> place_of_step;  // per step, an index into places
-    std::vector<Walk> walks;         // each path drawn once
-    std::vector<int> jumps;          // step i arrived by a jump from step i - 1
+    // The parts, as the steps tell them: per step the path it belongs to. A
+    // step joins the path that showed the same picture at the same place
+    // before, else the path that moved last of those whose last place lies
+    // within the jump distance; a lone step far from its path whose next step comes back
+    // to it is a slip inside that path; any other step starts a path.
+    std::vector<int> path_of_step;
+    int path_count = 0;
+    std::vector<int> slips;        // steps that slipped away from their path
+    std::vector<Walk> walks;       // each walked stretch drawn once
+    std::vector<int> path_starts;  // steps that start a path after the first
     std::vector<StoryPhase> phases;
     std::vector<double> starts;  // per step, seconds from the start of the pass
     double total = 0;
@@ -65,6 +74,8 @@ const Place& place_of(const Storyboard& board, int step);
 
 // "01" for the course's pictures "Q3Dttt01.CMP", the stem otherwise.
 std::string picture_label(const std::string& file);
+
+double distance(const Place& a, const Place& b);
 
 }  // namespace zq::course
 
