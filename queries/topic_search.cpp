@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "catalogue/animation_table.h"
 #include "catalogue/page_tables.h"
@@ -30,6 +31,7 @@ constexpr std::int32_t group_3[] = {118, 119, -1};
 constexpr std::int32_t group_4[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1};
 
 constexpr const std::int32_t* group_lists[] = {group_0, group_1, group_2, group_3, group_4};
+static_assert(std::size(group_lists) == ZQ_ANM_TOPIC_GROUP_COUNT);
 
 // The built-in groups also carry their members as a table by topic number,
 // made at compile time, so that testing an entry costs one look-up instead of
@@ -129,7 +131,7 @@ int next_topic_entry(int topicGroup, int continueSearch, const char** title, con
     TopicList list{};
     std::int32_t this_call_list[caller_list_capacity + 1];
     const auto* callers_list = reinterpret_cast<const std::int32_t*>(title);
-    if (topicGroup >= 0 && topicGroup <= 4) {
+    if (topicGroup >= 0 && topicGroup < ZQ_ANM_TOPIC_GROUP_COUNT) {
         list = TopicList{group_lists[topicGroup], &group_members[topicGroup]};
     } else if (continueSearch == 0) {
         if (!copy_caller_list(callers_list, s.caller_list)) return 0;
@@ -147,11 +149,11 @@ int next_topic_entry(int topicGroup, int continueSearch, const char** title, con
     Hit hit{};
     bool found = false;
     switch (topicGroup) {
-        case 2:
+        case ZQ_ANM_EXAMPLE_PAGE_GROUP:
             found = scan_pages(example_pages, example_page_topics.data(), example_page_count,
                                KIND_EXAMPLE_PAGE, &s.example_chapter_cursor, list, &hit);
             break;
-        case 4:
+        case ZQ_ANM_CHAPTER_VIDEO_GROUP:
             found = scan_pages(chapter_videos, chapter_video_topics.data(), chapter_video_count,
                                KIND_CHAPTER_VIDEO, &s.example_chapter_cursor, list, &hit);
             break;

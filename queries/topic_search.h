@@ -4,10 +4,10 @@
 
 namespace zq {
 
-// The next entry of `topicGroup` (0 to 4), or of the caller's list of topic
-// numbers passed through `title` for any other group; `continueSearch` 0
-// starts the search over. 0: nothing more to find, or a caller's list longer
-// than the module copies.
+// The next entry of `topicGroup` (0 to ZQ_ANM_TOPIC_GROUP_COUNT - 1), or of
+// the caller's list of topic numbers passed through `title` for any other
+// group; `continueSearch` 0 starts the search over. 0: nothing more to find, or a caller's list
+// longer than the module copies.
 int next_topic_entry(int topicGroup, int continueSearch, const char** title, const char** file,
                      int* kind, int* index);
 

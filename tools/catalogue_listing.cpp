@@ -78,7 +78,7 @@ public:
         for (const int kind : {KIND_ANIMATION, KIND_TOPIC_PAGE, KIND_EXAMPLE_PAGE}) titles(kind);
         for (const int kind : {KIND_TOPIC_PAGE, KIND_EXAMPLE_PAGE}) page_runs(kind);
         animations();
-        for (int group = 0; group <= 4; ++group) search(group);
+        for (int group = 0; group < ZQ_ANM_TOPIC_GROUP_COUNT; ++group) search(group);
         for (const std::string& key : help_keys) {
             out_ << "help " << quoted(key.c_str()) << ' ' << api_.get_context_help(key.c_str())
                  << '\n';

@@ -60,8 +60,8 @@ std::string title_key(const char* title);
 // items.size()).
 Run<Entry> titles(const ModuleExports& api, int kind);
 
-// DLLGetNextTPC over a topic group (0 to 4), first call with the continue
-// flag 0, then 1.
+// DLLGetNextTPC over a topic group (0 to ZQ_ANM_TOPIC_GROUP_COUNT - 1),
+// first call with the continue flag 0, then 1.
 Run<Entry> topic_group(const ModuleExports& api, int group);
 
 // DLLGetNextTPC over the caller's own topic numbers (at most

@@ -79,9 +79,34 @@ public:
         return handle_ != nullptr;
     }
 
+    // The loader's own words for the last failure.
     static std::string last_error() {
 #ifdef _WIN32
-        return "LoadLibrary error " + std::to_string(GetLastError());
+        const DWORD code = GetLastError();
+        wchar_t* text = nullptr;
+        const DWORD length =
+            FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::string message;
+        if (length > 0 && text != nullptr) {
+            const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length),
+                                                 nullptr, 0, nullptr, nullptr);
+            message.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), message.data(), size,
+                                nullptr, nullptr);
+        }
+        if (text != nullptr) LocalFree(text);
+        // One line, without the placeholder some messages keep for the file.
+        while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                    message.back() == ' ' || message.back() == '.')) {
+            message.pop_back();
+        }
+        for (std::size_t at; (at = message.find("%1")) != std::string::npos;) {
+            message.replace(at, 2, "the file");
+        }
+        const std::string number = "Windows error " + std::to_string(code);
+        return message.empty() ? number : message + " (" + number + ")";
 #else
         const char* message = dlerror();
         return message != nullptr ? message : "unknown error";

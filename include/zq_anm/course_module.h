@@ -54,6 +54,12 @@
 #define ZQ_ANM_STEP_DELAY_MIN 0
 #define ZQ_ANM_STEP_DELAY_MAX 30
 
+/* DLLGetNextTPC's own topic groups are 0 to ZQ_ANM_TOPIC_GROUP_COUNT - 1;
+ * two of them list one kind: the example pages and the chapter videos. */
+#define ZQ_ANM_TOPIC_GROUP_COUNT 5
+#define ZQ_ANM_EXAMPLE_PAGE_GROUP 2
+#define ZQ_ANM_CHAPTER_VIDEO_GROUP 4
+
 /* A caller's list of topic numbers for DLLGetNextTPC holds at most this many
  * numbers before its closing negative one; a longer list finds nothing. */
 #define ZQ_ANM_TOPIC_LIST_CAPACITY 256
@@ -80,8 +86,7 @@ ZQ_ANM_API int ZQ_ANM_CALL DLLOpenFrame(const char* frameName);
 /* Title and file of one entry: kind 1 animation (0..64, needs DLLInitANM),
  * 2 topic page (0..148), 3 example page (0..46). 1 when both outputs were set;
  * 0 otherwise, with both outputs untouched. */
-ZQ_ANM_API int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title,
-                                       const char** file);
+ZQ_ANM_API int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file);
 
 /* Steps through a page run (kind 2 or 3: the pages of the topic that starts
  * at index) or through an animation (any other kind), one item per call.

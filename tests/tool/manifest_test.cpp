@@ -76,8 +76,12 @@ TEST(Manifest, RefusesEachProblemOnItsOwnLine) {
         {"M\\X\xC2\x9D"
          "Y\t1",
          "0x9D"},
-        {"M\\\xCE\xA9.CMP\t1", "character \"\xCE\xA9\" (U+03A9) at byte 2 has no Windows-1252"},
-        {"M\\\xE1.CMP\t1", "invalid UTF-8 at byte 2"},
+        // A character with no byte asks for another character; bytes that
+        // are not UTF-8 ask for the file to be saved as UTF-8.
+        {"M\\\xCE\xA9.CMP\t1",
+         "character \"\xCE\xA9\" (U+03A9) at byte 2 has no Windows-1252 code; replace the "
+         "character with one of Windows-1252"},
+        {"M\\\xE1.CMP\t1", "invalid UTF-8 at byte 2; save the manifest as UTF-8"},
         {"P\\BREAK.CMP\t1", "store it as \"P\\PAUSE.CMP\""},
         {"M\\XYE1.CMP\t1", "store it as \"M\\XYD1.CMP\""},
         {"M\\CHAP07.AVI\t1", "store it as \"M\\KAP07.AVI\""},

@@ -97,6 +97,24 @@ elseif(CASE STREQUAL "same_file_through_a_hard_link")
     expect_exit(2)
     expect_error("hard.txt is frames.txt itself")
     expect_same("${FIXTURES}/frames.txt" "${manifest}")
+elseif(CASE STREQUAL "same_file_as_standard_input")
+    # The manifest on standard input is the file -o names: by its name, by a
+    # hard link and, where the system has it, as /dev/stdin.
+    file(CREATE_LINK "${manifest}" "${scratch}/hard.txt")
+    set(outputs frames.txt hard.txt)
+    if(NOT EMULATOR)
+        list(APPEND outputs /dev/stdin)
+    endif()
+    foreach(output IN LISTS outputs)
+        zqcourse(ARGS index build - -o ${output} INPUT "${manifest}")
+        expect_exit(2)
+        expect_error("${output} is the file on standard input: writing would destroy it")
+        expect_same("${FIXTURES}/frames.txt" "${manifest}")
+    endforeach()
+    # Another file is written as usual.
+    zqcourse(ARGS index build - -o other.idx INPUT "${manifest}")
+    expect_exit(0)
+    expect_same("${reference}" "${scratch}/other.idx")
 elseif(CASE STREQUAL "fifo_written_through")
     # A reader on the FIFO runs beside the tool, then takes in what the tool
     # said on its standard output; the FIFO stays a FIFO.
@@ -171,6 +189,13 @@ elseif(CASE STREQUAL "full_standard_output")
         expect_exit(1)
         expect_error("cannot write standard output: ")
     endforeach()
+    # An index written to standard output: the failure said once, in one line.
+    zqcourse(ARGS index build frames.txt -o - OUTPUT /dev/full)
+    expect_exit(1)
+    string(REPLACE "\r\n" "\n" stderr "${stderr}")
+    if(NOT stderr MATCHES "^zqcourse: cannot write standard output: [^\n]*\n$")
+        fail("not one line")
+    endif()
 elseif(CASE STREQUAL "temporary_index_in_tmpdir")
     # The demo's temporary index goes where TMPDIR says, and leaves nothing.
     file(MAKE_DIRECTORY "${scratch}/tmp")

@@ -8,7 +8,10 @@
 #   and root writes it (as "sed -i" does);
 # CASE owner_and_group_kept: root replacing a user's file leaves it theirs;
 # CASE others_file_refused: an ordinary user may not replace root's file,
-#   even in a folder anyone may write.
+#   even in a folder anyone may write;
+# CASE owner_not_kept_refused: nor root's file that anyone may write, whose
+#   owner a replacement could not keep: refused with the reason and what to
+#   do, the file untouched.
 # "An ordinary user" is this user when it is not root. Run as root, the tool
 # runs as an unused numeric user (setpriv) on copies in SCRATCH, which that
 # user must be able to reach. A case that cannot run exits 77 (skipped) and
@@ -96,6 +99,22 @@ others_file_refused)
     as_user ./zqcourse index build frames.txt -o shared/root.idx 2>"$scratch/err.txt" || status=$?
     [ "$status" -eq 1 ] || fail "exit $status, not 1: $(cat "$scratch/err.txt")"
     grep -q "Permission denied" "$scratch/err.txt" || fail "no refusal: $(cat "$scratch/err.txt")"
+    [ "$(cat "$scratch/shared/root.idx")" = old ] || fail "root's file changed"
+    [ "$(stat -c %u "$scratch/shared/root.idx")" = 0 ] || fail "root's file changed owner"
+    [ "$(ls -A "$scratch/shared")" = root.idx ] || fail "left behind: $(ls -A "$scratch/shared")"
+    ;;
+owner_not_kept_refused)
+    $root || skip "only root can make a file of another user"
+    mkdir "$scratch/shared"
+    chmod 777 "$scratch/shared"
+    printf old > "$scratch/shared/root.idx"
+    chmod 666 "$scratch/shared/root.idx"
+    status=0
+    as_user ./zqcourse index build frames.txt -o shared/root.idx 2>"$scratch/err.txt" || status=$?
+    [ "$status" -eq 1 ] || fail "exit $status, not 1: $(cat "$scratch/err.txt")"
+    grep -q "cannot write shared/root.idx: it belongs to user 0 and group 0, .*write it as its owner, or to another file" \
+        "$scratch/err.txt" || fail "not the reason: $(cat "$scratch/err.txt")"
+    grep -q "temporary" "$scratch/err.txt" && fail "blames the temporary file: $(cat "$scratch/err.txt")"
     [ "$(cat "$scratch/shared/root.idx")" = old ] || fail "root's file changed"
     [ "$(stat -c %u "$scratch/shared/root.idx")" = 0 ] || fail "root's file changed owner"
     [ "$(ls -A "$scratch/shared")" = root.idx ] || fail "left behind: $(ls -A "$scratch/shared")"

@@ -1,9 +1,11 @@
 #include "tools/course/cli/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
+#include "frameindex/reader/index_format.h"
 #include "tools/course/commands/preview.h"
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
@@ -22,9 +24,15 @@ std::string last(int count) {
 
 // The checks of the option values.
 
+// An empty word names no file; an empty module path would even load the
+// tool itself.
+void refuse_empty_file_name(const std::string& value, const std::string& name) {
+    if (value.empty()) throw UsageError(name + " needs a file name");
+}
+
 void store_output(Invocation& invocation, const std::string& value) {
     std::error_code error;
-    if (value.empty()) throw UsageError("-o needs a file name");
+    refuse_empty_file_name(value, "-o");
     if (value != standard_stream && std::filesystem::is_directory(path_from_utf8(value), error)) {
         throw UsageError("-o " + value + " names a folder: name a file to write");
     }
@@ -36,6 +44,7 @@ void store_prefix(Invocation& invocation, const std::string& value) {
 }
 
 void store_module(Invocation& invocation, const std::string& value) {
+    refuse_empty_file_name(value, "--module");
     // A bare file name would send the system loader searching its own
     // folders; the user means the file, wherever the current folder is.
     std::error_code error;
@@ -44,6 +53,7 @@ void store_module(Invocation& invocation, const std::string& value) {
 }
 
 void store_index(Invocation& invocation, const std::string& value) {
+    refuse_empty_file_name(value, "--index");
     invocation.index = value;
 }
 
@@ -107,14 +117,62 @@ void store_changes(Invocation& invocation, const std::string&) {
     invocation.changes = true;
 }
 
+// The checks of the arguments.
+
+void store_file(Invocation&, const std::string& value, const char* name) {
+    refuse_empty_file_name(value, name);
+}
+
+void store_word(Invocation&, const std::string&, const char*) {}
+
+void store_title_kind(Invocation& invocation, const std::string& value, const char* name) {
+    invocation.kind = parse_number(value, KIND_ANIMATION, KIND_CHAPTER_VIDEO, name);
+}
+
+void store_page_kind(Invocation& invocation, const std::string& value, const char*) {
+    invocation.kind =
+        parse_number(value, KIND_TOPIC_PAGE, KIND_EXAMPLE_PAGE,
+                     "KIND (2 topic pages, 3 example pages; \"play\" for animations)");
+}
+
+// After KIND, whose table it indexes.
+void store_page_index(Invocation& invocation, const std::string& value, const char*) {
+    const bool topic = invocation.kind == KIND_TOPIC_PAGE;
+    invocation.table_index =
+        parse_number(value, 0, (topic ? ZQ_ANM_TOPIC_PAGE_COUNT : ZQ_ANM_EXAMPLE_PAGE_COUNT) - 1,
+                     topic ? "INDEX of a topic page" : "INDEX of an example page");
+}
+
+void store_animation(Invocation& invocation, const std::string& value, const char* name) {
+    invocation.table_index = parse_number(value, 0, ZQ_ANM_ANIMATION_COUNT - 1, name);
+}
+
+void store_group(Invocation& invocation, const std::string& value, const char*) {
+    int group = 0;
+    const auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), group);
+    if (value.empty() || error != std::errc() || stop != value.data() + value.size() || group < 0 ||
+        group >= ZQ_ANM_TOPIC_GROUP_COUNT) {
+        throw UsageError("the topic group is a number from 0 to " + last(ZQ_ANM_TOPIC_GROUP_COUNT) +
+                         ", not \"" + value + "\"; for your own topic numbers use --topics LIST");
+    }
+    invocation.group = group;
+}
+
+void store_key(Invocation& invocation, const std::string& value, const char*) {
+    invocation.module_texts.push_back(module_text_argument(value, "key"));
+}
+
+void store_frame_name(Invocation& invocation, const std::string& value, const char*) {
+    invocation.module_texts.push_back(module_text_argument(value, "frame name"));
+}
+
 int help_command(const Invocation& invocation);
 
 }  // namespace
 
 const std::vector<OptionRow>& option_table() {
-    static const std::string timeout_help =
-        "how long verify lets the module run (default " +
-        std::to_string(default_timeout_seconds) + ")";
+    static const std::string timeout_help = "how long verify lets the module run (default " +
+                                            std::to_string(default_timeout_seconds) + ")";
     static const std::vector<OptionRow> table = {
         {"--output", "-o", "FILE", "the file to write (- standard output)", store_output},
         {"--prefix", nullptr, "P", "the folder prefix of the queries (default M)", store_prefix},
@@ -146,15 +204,19 @@ const std::vector<CommandRow>& command_table() {
          "UTF-8 text holding characters of Windows-1252 only. Refuses, one line per\n"
          "problem and without writing anything, names over 31 bytes, names holding\n"
          "the scramble key byte 0x9D or spaces around them, duplicate names, more\n"
-         "than 1024 entries, names no query can reach after the module's rewriting,\n"
-         "and names the name table cannot place within 1024 probes.\n\n"
-         "FILE is replaced in one step (a symbolic link's target, keeping its\n"
-         "permissions, owner and group); a file you may not write is refused, and a\n"
-         "FIFO or a device such as /dev/null is written through.\n"
-         "MANIFEST - reads standard input, -o - writes standard output.\n",
+         "than " +
+             std::to_string(frameindex::max_entries) +
+             " entries, names no query can reach after the module's rewriting,\n"
+             "and names the name table cannot place within " +
+             std::to_string(frameindex::max_probes) +
+             " probes.\n\n"
+             "FILE is replaced in one step (a symbolic link's target, keeping its\n"
+             "permissions, owner and group); a file you may not write is refused, and a\n"
+             "FIFO or a device such as /dev/null is written through.\n"
+             "MANIFEST - reads standard input, -o - writes standard output.\n",
          {"--output"},
-         1,
-         1,
+         {{"MANIFEST", 1, 1, store_file}},
+         {},
          index_build},
         {"index check",
          "FILE",
@@ -164,8 +226,8 @@ const std::vector<CommandRow>& command_table() {
          "lookup can return (duplicates, names no query reaches, names the name table\n"
          "cannot place). FILE - reads standard input.\n",
          {"--json"},
-         1,
-         1,
+         {{"FILE", 1, 1, store_file}},
+         {},
          index_check},
         {"index dump",
          "FILE",
@@ -174,8 +236,8 @@ const std::vector<CommandRow>& command_table() {
          "table slot and the probes it took, then the same findings as \"index check\".\n"
          "Of a damaged file it lists the entries before the damage.\n",
          {"--json"},
-         1,
-         1,
+         {{"FILE", 1, 1, store_file}},
+         {},
          index_dump},
         {"index from-course",
          "-o FILE [--prefix P] [--only PARTS]",
@@ -188,27 +250,29 @@ const std::vector<CommandRow>& command_table() {
          "the longest name table walk takes. Files the index cannot hold are listed,\n"
          "and the exit status is then 1.\n",
          {"--output", "--prefix", "--only", "--module"},
-         0,
-         0,
+         {},
+         {},
          index_from_course},
         {"titles",
          "KIND",
          "titles and files of one kind",
          "Lists titles and files: KIND 1 animations, 2 topic pages, 3 example pages\n"
-         "(DLLGetTitle), 4 chapter videos (DLLGetNextTPC, topic group 4).\n",
+         "(DLLGetTitle), 4 chapter videos (DLLGetNextTPC, topic group " +
+             std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP) + ").\n",
          {"--module", "--index", "--json"},
-         1,
-         1,
+         {{"KIND", 1, 1, store_title_kind}},
+         {},
          browse_titles},
         {"group",
          "N | --topics LIST",
          "the entries of a topic group",
-         "Lists the entries of topic group N (0 to 4) one hit at a time, as\n"
-         "DLLGetNextTPC delivers them; with --topics 4,32,118 the search runs over\n"
-         "your own topic numbers.\n",
+         "Lists the entries of topic group N (0 to " + last(ZQ_ANM_TOPIC_GROUP_COUNT) +
+             ") one hit at a time, as\n"
+             "DLLGetNextTPC delivers them; with --topics 4,32,118 the search runs over\n"
+             "your own topic numbers.\n",
          {"--module", "--index", "--topics", "--json"},
-         0,
-         1,
+         {{"N", 0, 1, store_group}},
+         {"N", "a topic group N", "--topics", "your own topic numbers with --topics LIST"},
          browse_group},
         {"pages",
          "KIND INDEX",
@@ -218,8 +282,8 @@ const std::vector<CommandRow>& command_table() {
              last(ZQ_ANM_TOPIC_PAGE_COUNT) + "; KIND 3 example pages, INDEX 0 to " +
              last(ZQ_ANM_EXAMPLE_PAGE_COUNT) + ".\n",
          {"--module", "--index", "--json"},
-         2,
-         2,
+         {{"KIND", 1, 1, store_page_kind}, {"INDEX", 1, 1, store_page_index}},
+         {},
          browse_pages},
         {"play",
          "INDEX [--summary]",
@@ -229,8 +293,8 @@ const std::vector<CommandRow>& command_table() {
              "the pass of the repeated section it belongs to. --summary shows the first\n"
              "pass only. An animation that never ends is stopped, with exit status 1.\n",
          {"--module", "--index", "--json", "--summary"},
-         1,
-         1,
+         {{"INDEX", 1, 1, store_animation}},
+         {},
          browse_play},
         {"context",
          "KEY...",
@@ -238,8 +302,8 @@ const std::vector<CommandRow>& command_table() {
          "Shows the help context number of each title key, such as 4.1, 5.3a or 118a\n"
          "(DLLGetContextHelp).\n",
          {"--module", "--index", "--json"},
-         1,
-         any,
+         {{"KEY", 1, any, store_key}},
+         {},
          browse_context},
         {"frame",
          "INDEXFILE NAME...",
@@ -248,8 +312,8 @@ const std::vector<CommandRow>& command_table() {
          "each frame name (DLLOpenFrame), with the name the module looks up for it.\n"
          "INDEXFILE - reads standard input.\n",
          {"--module", "--json"},
-         2,
-         any,
+         {{"INDEXFILE", 1, 1, store_file}, {"NAME", 1, any, store_frame_name}},
+         {},
          browse_frame},
         {"preview",
          "N -o FILE.svg | --all -o FILE.html [--changes]",
@@ -267,8 +331,8 @@ const std::vector<CommandRow>& command_table() {
              "--changes draws the release's places as a ghost and lists each step\n"
              "changed, added or removed since.\n",
          {"--output", "--module", "--all", "--changes"},
-         0,
-         1,
+         {{"N", 0, 1, store_animation}},
+         {"N", "an animation N", "--all", "--all for every animation"},
          preview_command},
         {"verify",
          "[--module PATH] [--timeout SECONDS]",
@@ -283,8 +347,8 @@ const std::vector<CommandRow>& command_table() {
              "), verify says which question it was\n"
              "answering. Exit status 1 for a difference, a crash or a timeout.\n",
          {"--module", "--timeout", "--json"},
-         0,
-         0,
+         {},
+         {},
          verify},
         {"demo",
          "",
@@ -292,8 +356,8 @@ const std::vector<CommandRow>& command_table() {
          "A short tour: builds a sample index from the course, loads it into the\n"
          "module and asks a few questions of every kind.\n",
          {"--module"},
-         0,
-         0,
+         {},
+         {},
          demo},
         {"--version",
          "",
@@ -302,8 +366,8 @@ const std::vector<CommandRow>& command_table() {
          "from the module itself (its version resource on Windows, a version note\n"
          "in the library elsewhere).\n",
          {"--module", "--json"},
-         0,
-         0,
+         {},
+         {},
          versions},
         {"help",
          "[COMMAND] [--all]",
@@ -311,8 +375,8 @@ const std::vector<CommandRow>& command_table() {
          "Lists the commands, or tells more about one (as \"zqcourse COMMAND --help\"\n"
          "does). With --all, every help page: the tool's whole manual.\n",
          {"--all"},
-         0,
-         2,
+         {{"COMMAND", 0, 2, store_word}},
+         {},
          help_command},
     };
     return table;
@@ -473,6 +537,31 @@ int help_command(const Invocation& invocation) {
     return exit_ok;
 }
 
+// Hands each argument to its row: every row takes as many as it may while
+// the rows after it still get their least. How many each row took.
+std::vector<std::size_t> store_arguments(const CommandRow& command,
+                                         const std::vector<std::string>& positional,
+                                         Invocation& invocation) {
+    std::vector<std::size_t> taken;
+    std::size_t still_needed = 0;
+    for (const ArgumentRow& row : command.arguments) still_needed += row.least;
+    if (positional.size() < still_needed) {
+        throw UsageError("too few arguments: usage: zqcourse " + command.name + " " +
+                         command.usage);
+    }
+    std::size_t next = 0;
+    for (const ArgumentRow& row : command.arguments) {
+        still_needed -= row.least;
+        const std::size_t take = std::min(row.most, positional.size() - next - still_needed);
+        for (std::size_t i = 0; i < take; ++i) row.store(invocation, positional[next++], row.name);
+        taken.push_back(take);
+    }
+    if (next < positional.size()) {
+        throw UsageError("unexpected argument \"" + positional[next] + "\"");
+    }
+    return taken;
+}
+
 struct GivenOption {
     const OptionRow* row;
     std::string word;  // as written
@@ -513,6 +602,14 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
         if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
             inline_value = word.substr(equals + 1);
             word.resize(equals);
+        } else if (word[1] != '-' && word.size() > 2) {
+            // "-oFILE": a short option's value written on to it, as other
+            // tools take it.
+            const OptionRow* glued = option_named(word.substr(0, 2));
+            if (glued != nullptr && glued->value != nullptr) {
+                inline_value = word.substr(2);
+                word.resize(2);
+            }
         }
         const OptionRow* row = option_named(word);
         if (row == nullptr) {
@@ -569,14 +666,23 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
         }
         option.row->store(parsed.invocation, option.value);
     }
-    const std::size_t count = positional.size();
-    if (count < parsed.command->least_arguments) {
-        throw UsageError("too few arguments: usage: zqcourse " + parsed.command->name + " " +
-                         parsed.command->usage);
-    }
-    if (count > parsed.command->most_arguments) {
-        throw UsageError("unexpected argument \"" + positional[parsed.command->most_arguments] +
-                         "\"");
+    const std::vector<std::size_t> taken =
+        store_arguments(*parsed.command, positional, parsed.invocation);
+    if (const auto& one_of = parsed.command->one_of; !one_of.empty()) {
+        bool argument_given = false;
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (parsed.command->arguments[i].name == one_of[0] && taken[i] > 0)
+                argument_given = true;
+        }
+        const bool option_given =
+            std::any_of(given.begin(), given.end(),
+                        [&](const GivenOption& option) { return option.row->name == one_of[2]; });
+        if (argument_given && option_given) {
+            throw UsageError("give " + one_of[1] + " or " + one_of[2] + ", not both");
+        }
+        if (!argument_given && !option_given) {
+            throw UsageError("give " + one_of[1] + ", or " + one_of[3]);
+        }
     }
     parsed.invocation.arguments = std::move(positional);
     return parsed;

@@ -20,14 +20,26 @@ struct OptionRow {
     void (*store)(Invocation& invocation, const std::string& value);
 };
 
+// A positional argument: it stands `least` to `most` times, in the order
+// of the command's rows.
+struct ArgumentRow {
+    const char* name;  // "KIND", as the usage line writes it
+    std::size_t least;
+    std::size_t most;
+    // Checks one value (a UsageError says what is wrong) and keeps it.
+    void (*store)(Invocation& invocation, const std::string& value, const char* name);
+};
+
 struct CommandRow {
     std::string name;                  // "index build"
     std::string usage;                 // after "zqcourse NAME "
     std::string summary;               // the line in the list of commands
     std::string about;                 // the help page's text
     std::vector<std::string> options;  // the option names that apply
-    std::size_t least_arguments;
-    std::size_t most_arguments;
+    std::vector<ArgumentRow> arguments;
+    // An argument and an option of which exactly one must be given, with
+    // what each means ({"N", "a topic group N", "--topics", "LIST"}), or none.
+    std::vector<std::string> one_of;
     int (*run)(const Invocation& invocation);
 };
 

@@ -2,8 +2,9 @@
 // the course through the module's exports, as the player would.
 //
 // Command-line texts are UTF-8 inside the tool: Windows hands them over as
-// UTF-16 (wmain), other systems as the bytes typed, which a UTF-8 terminal
-// sends as UTF-8.
+// UTF-16 (wmain), other systems as the bytes typed, read in the locale's
+// encoding as the output is written in it (a Latin-1 terminal sends ñ as the
+// byte 0xF1).
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -72,7 +73,9 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
     std::vector<std::string> words;
     try {
-        words.assign(argv + 1, argv + argc);
+        for (int i = 1; i < argc; ++i) {
+            words.push_back(zq::course::decode_from(argv[i], zq::course::terminal_encoding()));
+        }
     } catch (...) {
         std::fputs("zqcourse: out of memory\n", stderr);
         return zq::course::exit_problems;

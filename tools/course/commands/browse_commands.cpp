@@ -1,6 +1,6 @@
 // Browsing the course through the module's exports: titles, group, pages,
-// play, context, frame. Each checks its arguments, asks the module and hands
-// one report to the renderers.
+// play, context, frame. Each asks the module what the checked command line
+// says and hands one report to the renderers.
 #include <algorithm>
 
 #include "tools/course/commands/commands.h"
@@ -48,32 +48,24 @@ int status_of(host::Cutoff cut) {
 }  // namespace
 
 int browse_titles(const Invocation& invocation) {
-    const int kind = parse_number(invocation.arguments[0], 1, 4, "KIND");
+    const int kind = invocation.kind;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const bool videos = kind == KIND_CHAPTER_VIDEO;
     const TitlesReport report{
-        kind, videos ? "DLLGetNextTPC topic group 4" : "DLLGetTitle kind " + std::to_string(kind),
-        videos ? search_listing(module->api(), 4) : title_listing(module->api(), kind)};
+        kind,
+        videos ? "DLLGetNextTPC topic group " + std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP)
+               : "DLLGetTitle kind " + std::to_string(kind),
+        videos ? search_listing(module->api(), ZQ_ANM_CHAPTER_VIDEO_GROUP)
+               : title_listing(module->api(), kind)};
     return emit(report, invocation.json, status_of(report.titles.cut));
 }
 
 int browse_group(const Invocation& invocation) {
     const bool own_list = invocation.topics.has_value();
-    if (own_list == !invocation.arguments.empty()) {
-        throw UsageError("give either a topic group N (0 to 4) or --topics LIST");
-    }
     GroupReport report;
-    if (own_list) {
-        report.topics = *invocation.topics;
-    } else {
-        const std::string& text = invocation.arguments[0];
-        if (text.size() != 1 || text[0] < '0' || text[0] > '4') {
-            throw UsageError("the topic group is 0, 1, 2, 3 or 4, not \"" + text +
-                             "\"; for your own topic numbers use --topics LIST");
-        }
-        report.group = text[0] - '0';
-    }
+    report.topics = invocation.topics;
+    report.group = invocation.group;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     report.hits = own_list ? search_listing(module->api(), *report.topics)
@@ -82,13 +74,8 @@ int browse_group(const Invocation& invocation) {
 }
 
 int browse_pages(const Invocation& invocation) {
-    const int kind = parse_number(invocation.arguments[0], 2, 3,
-                                  "KIND (2 topic pages, 3 example pages; \"play\" for animations)");
-    const bool topic = kind == KIND_TOPIC_PAGE;
-    const int index =
-        parse_number(invocation.arguments[1], 0,
-                     (topic ? ZQ_ANM_TOPIC_PAGE_COUNT : ZQ_ANM_EXAMPLE_PAGE_COUNT) - 1,
-                     topic ? "INDEX of a topic page" : "INDEX of an example page");
+    const int kind = invocation.kind;
+    const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
@@ -96,7 +83,7 @@ int browse_pages(const Invocation& invocation) {
 }
 
 int browse_play(const Invocation& invocation) {
-    const int index = parse_number(invocation.arguments[0], 0, ZQ_ANM_ANIMATION_COUNT - 1, "INDEX");
+    const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     PlayReport report{index, {}, invocation.summary, play(module->api(), index)};
@@ -114,9 +101,7 @@ int browse_play(const Invocation& invocation) {
 
 int browse_context(const Invocation& invocation) {
     ContextReport report;
-    for (const std::string& key : invocation.arguments) {
-        report.keys.push_back({module_text_argument(key, "key"), -1});
-    }
+    for (const std::string& key : invocation.module_texts) report.keys.push_back({key, -1});
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     for (ContextAnswer& key : report.keys) {
@@ -127,8 +112,7 @@ int browse_context(const Invocation& invocation) {
 
 int browse_frame(const Invocation& invocation) {
     FrameReport report{invocation.arguments[0], {}};
-    for (std::size_t i = 1; i < invocation.arguments.size(); ++i) {
-        const std::string name = module_text_argument(invocation.arguments[i], "frame name");
+    for (const std::string& name : invocation.module_texts) {
         report.frames.push_back({name, lookup_name(name), -1});
     }
     CourseModule* module = ready_module(invocation, report.index_file);

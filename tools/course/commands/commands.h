@@ -35,9 +35,15 @@ struct CourseParts {
 };
 
 // The command line after parsing and checking (command_line.cpp): every
-// value here has passed its option's check. Texts are UTF-8 (see main.cpp).
+// value here has passed its option's or its argument's check. Texts are
+// UTF-8 (see main.cpp), except the module texts.
 struct Invocation {
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments;  // as written
+    // What the arguments say, for the commands that take them.
+    int kind = 0;         // KIND: the catalogue kind code
+    int table_index = 0;  // INDEX, N: a page table index or an animation
+    std::optional<int> group;
+    std::vector<std::string> module_texts;  // KEY..., NAME...: Windows-1252 bytes
     std::optional<std::string> output;
     std::optional<std::string> prefix;
     std::optional<std::string> module;

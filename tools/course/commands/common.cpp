@@ -38,8 +38,10 @@ CourseModule* load_module_or_report(const Invocation& invocation) {
     std::string error;
     CourseModule* module = CourseModule::load(*file, error);
     if (module == nullptr) {
+        // A file the user named is theirs to mend: the loader said what is
+        // wrong. Only the default one may want building.
         report_error("cannot load module " + *file + ": " + error +
-                     " (build it, or name it with --module PATH)");
+                     (invocation.module ? "" : " (build it, or name it with --module PATH)"));
     }
     return module;
 }

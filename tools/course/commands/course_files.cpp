@@ -31,7 +31,7 @@ std::string cut_off(host::Cutoff cut, std::size_t count, const char* unit,
 std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api,
                                                   const CourseParts& parts) {
     std::vector<CourseFileGroup> groups;
-    auto add = [&](const char* what, const char* asked, const Listing& listing) {
+    auto add = [&](const char* what, const std::string& asked, const Listing& listing) {
         CourseFileGroup group{
             what, asked, {}, cut_off(listing.cut, listing.entries.size(), "entries", asked)};
         UniqueFiles files(group.files);
@@ -41,7 +41,11 @@ std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api
     if (parts.pages) add("topic pages", "DLLGetTitle kind 2", title_listing(api, KIND_TOPIC_PAGE));
     if (parts.examples)
         add("example pages", "DLLGetTitle kind 3", title_listing(api, KIND_EXAMPLE_PAGE));
-    if (parts.videos) add("chapter videos", "DLLGetNextTPC topic group 4", search_listing(api, 4));
+    if (parts.videos) {
+        add("chapter videos",
+            "DLLGetNextTPC topic group " + std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP),
+            search_listing(api, ZQ_ANM_CHAPTER_VIDEO_GROUP));
+    }
     if (!parts.backgrounds && !parts.pictures) return groups;
 
     const Listing animation_list = title_listing(api, KIND_ANIMATION);

@@ -19,8 +19,9 @@
 namespace zq::course {
 namespace {
 
-// Far above any real manifest (1024 lines of a few dozen bytes), low enough
-// that a wrong file name cannot make the tool read gigabytes.
+// Far above any real manifest (a line of a few dozen bytes for each of the
+// index's entries), low enough that a wrong file name cannot make the tool
+// read gigabytes.
 constexpr std::size_t largest_manifest = 16u << 20;
 
 const std::string& required_output(const Invocation& invocation,
@@ -82,9 +83,10 @@ int index_build(const Invocation& invocation) {
         return exit_problems;
     }
     if (contents.bytes.size() > largest_manifest) {
-        report_error("manifest " + manifest_path +
-                     " is larger than 16 MiB, far more than 1024 "
-                     "frames need: is it the right file?");
+        report_error("manifest " + manifest_path + " is larger than " +
+                     std::to_string(largest_manifest >> 20) + " MiB, far more than " +
+                     std::to_string(frameindex::max_entries) +
+                     " frames need: is it the right file?");
         return exit_problems;
     }
     const std::string_view text(reinterpret_cast<const char*>(contents.bytes.data()),

@@ -109,15 +109,10 @@ std::string animation_name(const AnimationPreview& animation) {
 
 int preview_command(const Invocation& invocation) {
     const bool all = invocation.all;
-    if (all == !invocation.arguments.empty()) {
-        throw UsageError(all ? "give an animation N or --all, not both"
-                             : "name an animation N, or --all for every animation");
-    }
     const std::string& output = checked_output(
         invocation, {module_input(invocation)},
         std::string("say where to write the preview with -o FILE") + (all ? ".html" : ".svg"));
-    const int index =
-        all ? 0 : parse_number(invocation.arguments[0], 0, ZQ_ANM_ANIMATION_COUNT - 1, "N");
+    const int index = all ? 0 : invocation.table_index;
     CourseModule* module = load_module_or_report(invocation);
     if (module == nullptr) return exit_problems;
     std::string error;

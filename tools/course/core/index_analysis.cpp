@@ -18,7 +18,7 @@ int NameTable::start_slot(const std::string& name) const {
     return frameindex::name_hash(name.c_str());
 }
 
-const char* describe(frameindex::IndexProblem problem) {
+std::string describe(frameindex::IndexProblem problem) {
     using frameindex::IndexProblem;
     switch (problem) {
         case IndexProblem::none:
@@ -26,9 +26,9 @@ const char* describe(frameindex::IndexProblem problem) {
         case IndexProblem::truncated_entry_count:
             return "the file ends inside the entry count";
         case IndexProblem::too_many_entries:
-            return "the entry count is above 1024";
+            return "the entry count is above " + std::to_string(frameindex::max_entries);
         case IndexProblem::bad_name_length:
-            return "the name length is outside 0 to 31";
+            return "the name length is outside 0 to " + std::to_string(frameindex::max_name_length);
         case IndexProblem::truncated_name:
             return "the file ends inside the name";
         case IndexProblem::truncated_name_length:
@@ -130,7 +130,8 @@ IndexFileReport analyse_index_file(std::span<const unsigned char> bytes, std::si
     if (report.entry_count < 0) {
         add(report, true, nullptr, "negative_count",
             "the entry count is " + std::to_string(report.entry_count) +
-                ", so the module loads no entry: write a count of 0 to 1024");
+                ", so the module loads no entry: write a count of 0 to " +
+                std::to_string(frameindex::max_entries));
     }
 
     EntryList list;

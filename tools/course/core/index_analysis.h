@@ -64,7 +64,7 @@ struct IndexFileReport {
 };
 
 // One line of English describing a damaged index file, without its place.
-const char* describe(frameindex::IndexProblem problem);
+std::string describe(frameindex::IndexProblem problem);
 
 // Reads `bytes` exactly as the module reads an index file. `file_size` is the
 // whole file's size when `bytes` holds only its start (a file larger than any

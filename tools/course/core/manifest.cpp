@@ -111,9 +111,12 @@ private:
     bool name(int number, std::string_view utf8, std::string& latin1) {
         Windows1252Conversion converted = utf8_to_windows1252(utf8);
         if (!converted.ok()) {
-            problem(number,
-                    "in the name: " + describe(converted) +
-                        "; save the manifest as UTF-8 holding only characters of Windows-1252");
+            // Bytes that are not UTF-8 mean the file was saved in another
+            // encoding; a character with no byte is the name's own fault.
+            const char* remedy = converted.error == TextError::invalid_utf8
+                                     ? "; save the manifest as UTF-8"
+                                     : "; replace the character with one of Windows-1252";
+            problem(number, "in the name: " + describe(converted) + remedy);
             return false;
         }
         latin1 = std::move(converted.text);

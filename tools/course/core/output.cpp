@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #ifdef _WIN32
@@ -18,6 +19,48 @@ namespace {
 
 // The first error writing standard output, kept for the end of the run.
 int stdout_error = 0;
+bool stdout_failure_reported = false;
+
+// ISO-8859-15's bytes that differ from ISO-8859-1, with their characters.
+struct Latin9Difference {
+    unsigned char byte;
+    char32_t character;
+};
+constexpr Latin9Difference latin9_differences[] = {
+    {0xA4, U'\u20AC'}, {0xA6, U'\u0160'}, {0xA8, U'\u0161'}, {0xB4, U'\u017D'},
+    {0xB8, U'\u017E'}, {0xBC, U'\u0152'}, {0xBD, U'\u0153'}, {0xBE, U'\u0178'},
+};
+
+char32_t latin9_character(unsigned char byte) {
+    for (const Latin9Difference& difference : latin9_differences) {
+        if (difference.byte == byte) return difference.character;
+    }
+    return byte;
+}
+
+// The byte of a character in a single-byte encoding, if it has one.
+std::optional<unsigned char> single_byte(char32_t c, TextEncoding encoding) {
+    if (c < 0x80) return static_cast<unsigned char>(c);
+    switch (encoding) {
+        case TextEncoding::windows1252:
+            return windows1252_byte(c);
+        case TextEncoding::latin1:
+            if (c >= 0xA0 && c <= 0xFF) return static_cast<unsigned char>(c);
+            return std::nullopt;
+        case TextEncoding::latin9:
+            for (const Latin9Difference& difference : latin9_differences) {
+                if (difference.character == c) return difference.byte;
+            }
+            if (c >= 0xA0 && c <= 0xFF && latin9_character(static_cast<unsigned char>(c)) == c) {
+                return static_cast<unsigned char>(c);
+            }
+            return std::nullopt;
+        case TextEncoding::utf8:
+        case TextEncoding::ascii:
+            break;
+    }
+    return std::nullopt;
+}
 
 std::string lower(std::string_view text) {
     std::string result;
@@ -91,13 +134,17 @@ TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, cons
 #endif
     }
     const std::string name = lower(chosen);
-    if (name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos) {
-        return TextEncoding::utf8;
-    }
-    if (name.find("1252") != std::string::npos) return TextEncoding::windows1252;
-    for (const char* latin : {"8859-1", "88591", "latin1", "latin-1"}) {
-        if (name.find(latin) != std::string::npos) return TextEncoding::latin1;
-    }
+    const auto holds = [&name](std::initializer_list<const char*> spellings) {
+        for (const char* spelling : spellings) {
+            if (name.find(spelling) != std::string::npos) return true;
+        }
+        return false;
+    };
+    if (holds({"utf-8", "utf8"})) return TextEncoding::utf8;
+    if (holds({"1252"})) return TextEncoding::windows1252;
+    // Before Latin-1, whose "8859-1" the name "8859-15" holds too.
+    if (holds({"8859-15", "885915", "latin9", "latin-9"})) return TextEncoding::latin9;
+    if (holds({"8859-1", "88591", "latin1", "latin-1"})) return TextEncoding::latin1;
     return TextEncoding::ascii;
 }
 
@@ -112,14 +159,9 @@ std::string encode_for(std::string_view utf8, TextEncoding encoding) {
     std::string result;
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t c = next_character(utf8, at);
-        const auto byte = windows1252_byte(c);
-        if (c < 0x80) {
-            result.push_back(static_cast<char>(c));
-        } else if (encoding == TextEncoding::latin1 && c >= 0xA0 && c <= 0xFF) {
-            result.push_back(static_cast<char>(static_cast<unsigned char>(c)));
-        } else if (encoding == TextEncoding::windows1252 && byte) {
-            result.push_back(static_cast<char>(*byte));
-        } else if (encoding == TextEncoding::ascii && byte) {
+        if (const auto own = single_byte(c, encoding)) {
+            result.push_back(static_cast<char>(*own));
+        } else if (const auto byte = windows1252_byte(c)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "<%02X>", static_cast<unsigned>(*byte));
             result += escaped;
@@ -128,6 +170,45 @@ std::string encode_for(std::string_view utf8, TextEncoding encoding) {
         }
     }
     return result;
+}
+
+std::string system_name_bytes(std::string_view utf8, TextEncoding encoding) {
+    if (encoding == TextEncoding::utf8 || encoding == TextEncoding::ascii) {
+        return std::string(utf8);
+    }
+    std::string result;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        const char32_t c = next_character(utf8, at);
+        if (const auto own = single_byte(c, encoding)) {
+            result.push_back(static_cast<char>(*own));
+        } else {
+            result.append(utf8.substr(start, at - start));
+        }
+    }
+    return result;
+}
+
+std::string decode_from(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::windows1252:
+            return windows1252_to_utf8(bytes);
+        case TextEncoding::latin1:
+        case TextEncoding::latin9: {
+            std::string result;
+            for (const char byte : bytes) {
+                const auto value = static_cast<unsigned char>(byte);
+                const char32_t c =
+                    encoding == TextEncoding::latin9 ? latin9_character(value) : value;
+                append_utf8(result, c);
+            }
+            return result;
+        }
+        case TextEncoding::utf8:
+        case TextEncoding::ascii:
+            break;
+    }
+    return std::string(bytes);
 }
 
 void print(std::string_view utf8) {
@@ -140,12 +221,17 @@ void print_utf8(std::string_view utf8) {
     emit(stdout, utf8, true);
 }
 
+void standard_output_failure_reported() {
+    stdout_failure_reported = true;
+}
+
 std::string close_standard_output() {
     errno = 0;
     if (std::fflush(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
     if (std::ferror(stdout) != 0 && stdout_error == 0) stdout_error = EIO;
     errno = 0;
     if (std::fclose(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    if (stdout_failure_reported) return {};
     return stdout_error == 0 ? std::string() : std::generic_category().message(stdout_error);
 }
 

@@ -10,18 +10,30 @@
 
 namespace zq::course {
 
-enum class TextEncoding { utf8, windows1252, latin1, ascii };
+// latin9 is ISO-8859-15: Latin-1 with eight characters swapped for the euro
+// sign, Š š Ž ž Œ œ Ÿ.
+enum class TextEncoding { utf8, windows1252, latin1, latin9, ascii };
 
 // What the locale variables ask for (LC_ALL, then LC_CTYPE, then LANG, the
-// first one set): UTF-8, Windows-1252, ISO-8859-1 or, for C/POSIX and
-// anything unknown, ASCII with the other characters written as their
-// Windows-1252 byte, <E1>. With none set, Windows writes UTF-8 and other
-// systems ASCII.
+// first one set): UTF-8, Windows-1252, ISO-8859-1, ISO-8859-15 or, for
+// C/POSIX and anything unknown, ASCII. With none set, Windows writes UTF-8
+// and other systems ASCII.
 TextEncoding encoding_from_locale(const char* lc_all, const char* lc_ctype, const char* lang);
 TextEncoding terminal_encoding();
 
-// The UTF-8 text converted for `encoding`.
+// The UTF-8 text converted for `encoding`. A character the encoding lacks
+// is written as its Windows-1252 byte, <E1>, or as "?" when it has none.
 std::string encode_for(std::string_view utf8, TextEncoding encoding);
+
+// Text typed on a terminal of `encoding` as UTF-8: the inverse of
+// encode_for for the single-byte encodings. UTF-8 and ASCII terminals pass
+// their bytes on as they are.
+std::string decode_from(std::string_view bytes, TextEncoding encoding);
+
+// UTF-8 text as the bytes a name given to the system (a file name) has on a
+// terminal of `encoding`; a character the encoding lacks keeps its UTF-8
+// bytes, which is what such a name holds on disk.
+std::string system_name_bytes(std::string_view utf8, TextEncoding encoding);
 
 // Standard output and standard error. A Windows console gets the text as
 // UTF-16, so it shows right whatever its code page.
@@ -32,7 +44,12 @@ void print_utf8(std::string_view utf8);
 
 // Flushes and closes standard output at the end of a run. Empty when all
 // that was printed got out, else why not ("No space left on device").
+// Empty too once a command has reported the failure itself.
 std::string close_standard_output();
+
+// A command that wrote standard output itself and reported its failure:
+// the end of the run says nothing more.
+void standard_output_failure_reported();
 
 // "1 entry", "2 entries".
 std::string count_of(std::size_t n, const char* one, const char* many);

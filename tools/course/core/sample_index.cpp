@@ -1,5 +1,6 @@
 #include "tools/course/core/sample_index.h"
 
+#include "frameindex/reader/index_format.h"
 #include "tools/course/core/entry_rules.h"
 #include "tools/course/core/reachability.h"
 
@@ -43,13 +44,16 @@ SampleIndex plan_sample_index(const std::vector<std::string>& queries) {
             continue;
         }
         if (!list.has_room()) {
-            plan.left_out.push_back({query, "the index already holds 1024 entries"});
+            plan.left_out.push_back({query, "the index already holds " +
+                                                std::to_string(frameindex::max_entries) +
+                                                " entries"});
             continue;
         }
         const Placement placement = list.add(*name, EntryList::Unplaced::left_out);
         if (!placement.placed()) {
-            plan.left_out.push_back(
-                {query, "the name table has no free slot for it within 1024 probes"});
+            plan.left_out.push_back({query, "the name table has no free slot for it within " +
+                                                std::to_string(frameindex::max_probes) +
+                                                " probes"});
             continue;
         }
         plan.entries.push_back({*name, static_cast<std::int32_t>(plan.entries.size() + 1)});

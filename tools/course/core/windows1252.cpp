@@ -16,6 +16,8 @@ char32_t character_of(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? high_characters[byte - 0x80] : byte;
 }
 
+}  // namespace
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -33,8 +35,6 @@ void append_utf8(std::string& out, char32_t c) {
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
-
-}  // namespace
 
 std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& code_point) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

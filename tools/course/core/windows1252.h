@@ -34,6 +34,9 @@ struct Windows1252Conversion {
 // (overlong forms, surrogates, code points above U+10FFFF, cut sequences).
 std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& code_point);
 
+// Appends the character's UTF-8 bytes.
+void append_utf8(std::string& out, char32_t code_point);
+
 // The byte of a character, if Windows-1252 has one.
 std::optional<unsigned char> windows1252_byte(char32_t code_point);
 

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <random>
 #include <system_error>
 
@@ -16,6 +18,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "tools/course/core/output.h"
 
 namespace zq::course {
 namespace fs = std::filesystem;
@@ -59,9 +63,43 @@ std::string unique_suffix() {
 std::FILE* create_exclusively(const fs::path& path, int mode) {
 #ifdef _WIN32
     (void)mode;
+    // Shared for deleting: an interrupt (Ctrl-C, another thread) removes the
+    // file while it is being written.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+            case ERROR_FILE_EXISTS:
+            case ERROR_ALREADY_EXISTS:
+                errno = EEXIST;
+                break;
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+                errno = ENOENT;
+                break;
+            case ERROR_FILENAME_EXCED_RANGE:
+                errno = ENAMETOOLONG;
+                break;
+            case ERROR_DISK_FULL:
+            case ERROR_HANDLE_DISK_FULL:
+                errno = ENOSPC;
+                break;
+            default:
+                errno = EACCES;
+                break;
+        }
+        return nullptr;
+    }
     const int descriptor =
-        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    return descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr) _close(descriptor);
+    return file;
 #else
     const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descriptor < 0) return nullptr;
@@ -190,10 +228,16 @@ std::string keep_owner(const fs::path& old, const fs::path& temporary) {
         return "cannot read the old file's owner: " + system_message(errno);
     }
     if (before.st_uid == now.st_uid && before.st_gid == now.st_gid) return {};
-    if (chown(temporary.c_str(), before.st_uid, before.st_gid) != 0) {
+    if (chown(temporary.c_str(), before.st_uid, before.st_gid) == 0) return {};
+    if (errno != EPERM) {
         return "cannot give the new file the old one's owner and group: " + system_message(errno);
     }
-    return {};
+    // Replacing it would hand the file to this user without a word, and
+    // writing into it could leave it half-written: neither is done.
+    return "it belongs to user " + std::to_string(before.st_uid) + " and group " +
+           std::to_string(before.st_gid) +
+           ", which a file this user writes cannot keep: write it as its owner, or to another "
+           "file";
 #endif
 }
 
@@ -214,6 +258,80 @@ std::string temporary_name(const fs::path& file_name) {
     }
     return "." + name + suffix;
 }
+
+#ifdef _WIN32
+// What tells a file from every other: its volume and its number there. The
+// newer query comes first, as the older one refuses some handles a program
+// inherits (Wine's standard input); Windows before 8 knows only the older.
+std::optional<std::array<unsigned long long, 3>> file_identity(HANDLE handle) {
+    struct {
+        ULONGLONG volume;
+        ULONGLONG id[2];
+    } id_info{};
+    constexpr auto file_id_info = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);  // FileIdInfo
+    if (GetFileInformationByHandleEx(handle, file_id_info, &id_info, sizeof id_info)) {
+        return std::array<unsigned long long, 3>{id_info.volume, id_info.id[0], id_info.id[1]};
+    }
+    BY_HANDLE_FILE_INFORMATION classic{};
+    if (!GetFileInformationByHandle(handle, &classic)) return std::nullopt;
+    // Marked so that it never equals an identity of the newer kind.
+    return std::array<unsigned long long, 3>{
+        classic.dwVolumeSerialNumber | (1ull << 63),
+        (static_cast<unsigned long long>(classic.nFileIndexHigh) << 32) | classic.nFileIndexLow, 0};
+}
+#endif
+
+// True when `path` is the very file standard input reads, as in
+// "index build - -o m.txt < m.txt". Only a file on a disk counts: a device
+// or a pipe on both sides (/dev/null) loses nothing.
+bool is_standard_input(const fs::path& path) {
+#ifdef _WIN32
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || input == nullptr || GetFileType(input) != FILE_TYPE_DISK) {
+        return false;
+    }
+    const HANDLE output =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return false;
+    const auto a = file_identity(input);
+    const auto b = file_identity(output);
+    CloseHandle(output);
+    if (!a || !b) return false;
+    // Wine names no volume (0) for a standard input the host system handed
+    // over: the file's number must then do. Refusing a stranger by mistake
+    // costs a rerun; writing over the input costs the input.
+    const bool same_volume = (*a)[0] == (*b)[0] || (*a)[0] == 0 || (*b)[0] == 0;
+    return same_volume && (*a)[1] == (*b)[1] && (*a)[2] == (*b)[2];
+#else
+    struct stat input {};
+    struct stat output {};
+    if (fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode)) return false;
+    if (stat(path.c_str(), &output) != 0) return false;
+    return input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+#endif
+}
+
+#ifdef _WIN32
+// The devices every Windows folder holds by name, whatever the extension
+// ("con.idx" is the console too). NUL, like /dev/null, takes anything.
+enum class WindowsDevice { none, null, console, other };
+
+WindowsDevice windows_device(const fs::path& path) {
+    std::wstring name = path.filename().wstring();
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.pop_back();
+    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
+    if (name == L"NUL") return WindowsDevice::null;
+    if (name == L"CON" || name == L"CONIN$" || name == L"CONOUT$") return WindowsDevice::console;
+    if (name == L"PRN" || name == L"AUX") return WindowsDevice::other;
+    if (name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
+        name[3] >= L'1' && name[3] <= L'9') {
+        return WindowsDevice::other;
+    }
+    return WindowsDevice::none;
+}
+#endif
 
 FileContents read_stream(std::FILE* file, std::size_t cap) {
     FileContents contents;
@@ -238,11 +356,13 @@ FileContents read_stream(std::FILE* file, std::size_t cap) {
 
 }  // namespace
 
+// Elsewhere than on Windows a name is the bytes typed on the terminal: in a
+// Latin-1 locale, "ñ" is the byte 0xF1 both on the command line and on disk.
 fs::path path_from_utf8(const std::string& utf8) {
 #ifdef _WIN32
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 #else
-    return fs::path(utf8);
+    return fs::path(system_name_bytes(utf8, terminal_encoding()));
 #endif
 }
 
@@ -251,7 +371,7 @@ std::string utf8_from_path(const fs::path& path) {
     const std::u8string text = path.u8string();
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 #else
-    return path.string();
+    return decode_from(path.string(), terminal_encoding());
 #endif
 }
 
@@ -286,8 +406,26 @@ std::string refuse_output(const std::string& output, const std::vector<std::stri
                    ? "standard output is a terminal: redirect it or name a file with -o FILE"
                    : std::string();
     }
+#ifdef _WIN32
+    switch (windows_device(path_from_utf8(output))) {
+        case WindowsDevice::console:
+            return output + " is the console: redirect standard output or name a file with -o FILE";
+        case WindowsDevice::other:
+            return output + " names a Windows device, not a file: name a file with -o FILE";
+        case WindowsDevice::null:
+        case WindowsDevice::none:
+            break;
+    }
+#endif
     for (const std::string& input : inputs) {
-        if (input == standard_stream) continue;
+        if (input == standard_stream) {
+            if (is_standard_input(path_from_utf8(output))) {
+                return output +
+                       " is the file on standard input: writing would destroy it; name another "
+                       "file";
+            }
+            continue;
+        }
         std::error_code error;
         // The same file also through a symbolic link, a hard link or a
         // different spelling of its path.
@@ -304,7 +442,12 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
         const bool good =
             (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) &&
             std::fflush(stdout) == 0;
-        return good ? std::string() : system_message(errno != 0 ? errno : EIO);
+        if (good) return {};
+        // The caller reports it; the end of the run must not say it again
+        // in other words.
+        const std::string error = system_message(errno != 0 ? errno : EIO);
+        standard_output_failure_reported();
+        return error;
     }
     const fs::path path = final_target(path_from_utf8(output));
     if (path.empty()) return "too many levels of symbolic links (a loop?)";
@@ -323,11 +466,18 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
     if (replacing && !may_write(path)) return system_message(errno);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const fs::path temporary = folder / path_from_utf8(temporary_name(path.filename()));
+    const RemovedOnInterrupt removed_on_interrupt(temporary);
 
     // The new file gets the old one's owner, group and permissions (a new
     // one: the umask's).
     std::string written = write_new_file(temporary, bytes, 0666);
-    if (written.empty() && replacing) written = keep_owner(path, temporary);
+    if (written.empty() && replacing) {
+        const std::string owner = keep_owner(path, temporary);
+        if (!owner.empty()) {
+            fs::remove(temporary, error);
+            return owner;
+        }
+    }
     if (written.empty() && replacing) {
         fs::permissions(temporary, status.permissions(), error);
         if (error) written = "cannot give it the old file's permissions: " + error.message();
@@ -367,8 +517,10 @@ TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned c
         return;
     }
     path_ = folder / path_from_utf8(stem + "-" + unique_suffix() + ".idx");
+    removed_on_interrupt_.emplace(path_);
     std::FILE* file = create_exclusively(path_, 0600);
     if (file == nullptr) {
+        removed_on_interrupt_.reset();
         // Not ours: whatever stands there stays.
         error_ = "cannot create " + utf8_from_path(path_) + ": " + system_message(errno);
         path_.clear();
@@ -389,6 +541,7 @@ void TemporaryFile::remove() {
     if (path_.empty()) return;
     std::error_code ignored;
     fs::remove(path_, ignored);
+    removed_on_interrupt_.reset();
     path_.clear();
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/course/io/interrupt_cleanup.h"
+
 namespace zq::course {
 
 std::filesystem::path path_from_utf8(const std::string& utf8);
@@ -41,7 +43,8 @@ std::string refuse_output(const std::string& output, const std::vector<std::stri
 std::string write_output(const std::string& output, std::span<const unsigned char> bytes);
 
 // A file of its own, newly created, in the temporary folder (TMPDIR, else
-// the system's), readable by this user only; removed when this goes away.
+// the system's), readable by this user only; removed when this goes away,
+// and when the run is interrupted.
 class TemporaryFile {
 public:
     // Creates it with these contents; check error() afterwards.
@@ -60,6 +63,7 @@ public:
 private:
     std::filesystem::path path_;
     std::string error_;
+    std::optional<RemovedOnInterrupt> removed_on_interrupt_;
 };
 
 // A UTF-8 path as the module's fopen takes it: the same bytes elsewhere, the

@@ -1,5 +1,11 @@
 // The reports as JSON documents: UTF-8 whatever the terminal, the module's
 // texts converted from Windows-1252, -1 ("none") as null.
+//
+// Every document is an object that starts with "format" and "command"; a key
+// means the same in every command ("index" a table index, "file" a course
+// file's name, "index_file" the index file read), and a key a command may
+// lack an answer for is there with null. A change to a key's meaning or to
+// the shape raises the format number.
 #include <nlohmann/json.hpp>
 
 #include "tools/course/core/name_display.h"
@@ -14,7 +20,12 @@ namespace {
 // Keys stay in the order written.
 using Json = nlohmann::ordered_json;
 
-std::string document(const Json& value) {
+// The version of the documents' shape and keys, which the README describes.
+constexpr int json_format = 1;
+
+std::string document(const char* command, const Json& fields) {
+    Json value = {{"format", json_format}, {"command", command}};
+    for (const auto& [key, field] : fields.items()) value[key] = field;
     // Invalid UTF-8 can only come from a path typed on a non-UTF-8 system.
     return escape_json_controls(
                value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)) +
@@ -46,31 +57,26 @@ Json entries(const Listing& listing, bool with_kind) {
 
 std::string json(const TitlesReport& report) {
     const auto& [kind, asked, titles] = report;
-    return document({{"kind", kind},
-                     {"asked", asked},
-                     {"titles", entries(titles, kind == KIND_CHAPTER_VIDEO)},
-                     {"stopped", titles.cut != host::Cutoff::none}});
+    return document("titles", {{"kind", kind},
+                               {"asked", asked},
+                               {"titles", entries(titles, kind == KIND_CHAPTER_VIDEO)},
+                               {"stopped", titles.cut != host::Cutoff::none}});
 }
 
 std::string json(const GroupReport& report) {
     const auto& [group, topics, hits] = report;
-    Json value = Json::object();
-    if (topics) {
-        value["topics"] = *topics;
-    } else {
-        value["group"] = group.value_or(-1);
-    }
-    value["hits"] = entries(hits, true);
-    value["stopped"] = hits.cut != host::Cutoff::none;
-    return document(value);
+    return document("group", {{"group", group ? Json(*group) : Json()},
+                              {"topics", topics ? Json(*topics) : Json()},
+                              {"hits", entries(hits, true)},
+                              {"stopped", hits.cut != host::Cutoff::none}});
 }
 
 std::string json(const PagesReport& report) {
     const auto& [kind, index, pages] = report;
-    return document({{"kind", kind},
-                     {"index", index},
-                     {"pages", entries(pages, false)},
-                     {"stopped", pages.cut != host::Cutoff::none}});
+    return document("pages", {{"kind", kind},
+                              {"index", index},
+                              {"pages", entries(pages, false)},
+                              {"stopped", pages.cut != host::Cutoff::none}});
 }
 
 std::string json(const PlayReport& report) {
@@ -85,12 +91,12 @@ std::string json(const PlayReport& report) {
                          {"y", step.y},
                          {"delay", step.delay}});
     }
-    return document({{"index", index},
-                     {"title", title ? Json(utf8(*title)) : Json(nullptr)},
-                     {"passes", playback.passes},
-                     {"steps", steps},
-                     {"delivered", playback.steps.size()},
-                     {"stopped", playback.cut != host::Cutoff::none}});
+    return document("play", {{"index", index},
+                             {"title", title ? Json(utf8(*title)) : Json(nullptr)},
+                             {"passes", playback.passes},
+                             {"steps", steps},
+                             {"delivered", playback.steps.size()},
+                             {"stopped", playback.cut != host::Cutoff::none}});
 }
 
 std::string json(const ContextReport& report) {
@@ -99,7 +105,7 @@ std::string json(const ContextReport& report) {
     for (const ContextAnswer& key : keys) {
         array.push_back({{"key", utf8(key.key)}, {"context", answer(key.context)}});
     }
-    return document({{"keys", array}});
+    return document("context", {{"keys", array}});
 }
 
 std::string json(const FrameReport& report) {
@@ -110,13 +116,13 @@ std::string json(const FrameReport& report) {
                          {"looked_up", frame.looked_up ? Json(utf8(*frame.looked_up)) : Json()},
                          {"value", answer(frame.value)}});
     }
-    return document({{"index", index_file}, {"frames", array}});
+    return document("frame", {{"index_file", index_file}, {"frames", array}});
 }
 
 std::string json(const IndexCheckReport& report) {
     const auto& [path, list_entries, analysis] = report;
     const bool loads = analysis.damage.problem == frameindex::IndexProblem::none;
-    Json value = {{"file", path},
+    Json value = {{"index_file", path},
                   {"loads", loads},
                   {"entry_count", analysis.entry_count},
                   {"problems", analysis.problem_count()}};
@@ -146,23 +152,24 @@ std::string json(const IndexCheckReport& report) {
                             {"message", finding.message}});
     }
     value["findings"] = findings;
-    return document(value);
+    return document(list_entries ? "index dump" : "index check", value);
 }
 
 std::string json(const VersionReport& report) {
     const auto& [tool, module_version, module_file] = report;
-    return document({{"tool", tool},
+    return document("--version",
+                    {{"tool", tool},
                      {"module", module_version.empty() ? Json() : Json(module_version)},
                      {"module_file", module_file}});
 }
 
 std::string json(const VerifyReport& report) {
     const auto& [module_file, release, answers, difference] = report;
-    return document({{"module_file", module_file},
-                     {"release", release},
-                     {"lines", answers},
-                     {"agrees", difference.empty()},
-                     {"difference", difference.empty() ? Json() : Json(difference)}});
+    return document("verify", {{"module_file", module_file},
+                               {"release", release},
+                               {"lines", answers},
+                               {"agrees", difference.empty()},
+                               {"difference", difference.empty() ? Json() : Json(difference)}});
 }
 
 }  // namespace zq::course
