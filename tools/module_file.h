@@ -147,11 +147,13 @@ private:
 #endif
 };
 
-// The folder of the running program, from the system rather than from the
+// The running program's own file, from the system rather than from the
 // command line or a search by bare name (whose folders would depend on the
 // current folder, or on who calls the loader: a sanitizer's runtime
-// intercepts dlopen). Empty when the system cannot tell.
-inline std::filesystem::path program_folder() {
+// intercepts dlopen). Empty when the system cannot tell. On Linux this is the
+// link's target, not /proc/self/exe itself: under valgrind that names
+// valgrind's own launcher, while the link reads as the program it runs.
+inline std::filesystem::path program_file() {
 #ifdef _WIN32
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -160,15 +162,20 @@ inline std::filesystem::path program_folder() {
         if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
-            return std::filesystem::path(path).parent_path();
+            return std::filesystem::path(path);
         }
         path.resize(path.size() * 2);
     }
 #else
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
+    return error ? std::filesystem::path() : program;
 #endif
+}
+
+// The folder of the running program (see program_file).
+inline std::filesystem::path program_folder() {
+    return program_file().parent_path();
 }
 
 #if defined(ZQ_ANM_MODULE_FILE) && defined(ZQ_ANM_MODULE_PATH)

@@ -19,6 +19,7 @@ extern char** environ;
 #endif
 
 #include "tools/course/io/files.h"
+#include "tools/module_file.h"
 
 namespace zq::course {
 namespace {
@@ -198,7 +199,11 @@ struct ChildProcess::Handles {
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>& arguments,
                                                   std::string& error) {
     // The running program itself, whatever name it was started by.
-    static const char program[] = "/proc/self/exe";
+    const std::string program = host::program_file().string();
+    if (program.empty()) {
+        error = "cannot tell where this program's own file is";
+        return nullptr;
+    }
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
         error = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -214,7 +219,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    const int failed = posix_spawn(&handles->pid, program, &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawn(&handles->pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_ends[1]);
     if (failed != 0) {
