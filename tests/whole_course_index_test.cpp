@@ -45,7 +45,8 @@ std::vector<std::string> chapter_videos() {
     const char* title = nullptr;
     const char* file = nullptr;
     int kind = 0, index = 0;
-    for (int call = 0; api().get_next_tpc(4, call == 0 ? 0 : 1, &title, &file, &kind, &index) == 1;
+    for (int call = 0; api().get_next_tpc(ZQ_ANM_CHAPTER_VIDEO_GROUP, call == 0 ? 0 : 1, &title,
+                                          &file, &kind, &index) == 1;
          ++call) {
         if (kind == KIND_CHAPTER_VIDEO) files.push_back(file);
     }
