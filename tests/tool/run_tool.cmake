@@ -13,8 +13,9 @@
 # not exist afterwards (a refused command writes nothing); the ONLY_FILES
 # folder must hold exactly the names given (no temporary file left behind);
 # SAME names two files that must be equal afterwards. COPY is done before the
-# run. The run must end within SECONDS (default 300); natively, MEMORY_MB
-# bounds the tool's address space, so that a run that grows fails.
+# run. The run must end within SECONDS (default 300; five times as long under
+# an emulator); natively, MEMORY_MB bounds the tool's address space, so that a
+# run that grows fails.
 
 function(split_list input separator out)
     string(REPLACE "${separator}" ";" items "${input}")
@@ -49,6 +50,10 @@ if(DEFINED MEMORY_MB AND NOT emulator)
 endif()
 if(NOT DEFINED SECONDS)
     set(SECONDS 300)
+elseif(emulator)
+    # valgrind or Wine runs the tool many times slower than it runs natively:
+    # the bound stays a bound on the tool's own work.
+    math(EXPR SECONDS "${SECONDS} * 5")
 endif()
 macro(run_once)
     execute_process(COMMAND ${command} WORKING_DIRECTORY "${WORKDIR}" RESULT_VARIABLE exit_code
