@@ -63,7 +63,10 @@ interrupted_write)
         number=$(kill -l "$signal")
         printf old > out.idx
         got=0
+        # AddressSanitizer wants its runtime first among the loaded
+        # libraries; the preloaded one only wraps rename.
         env LD_PRELOAD="$interrupt_library" ZQ_TEST_SIGNAL="$number" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
             "$tool" index build frames.txt -o out.idx >out.txt 2>err.txt || got=$?
         [ "$got" -eq $((128 + number)) ] ||
             fail "SIG$signal: exit $got, not $((128 + number)): $(cat err.txt)"
