@@ -63,9 +63,14 @@ interrupted_write)
         number=$(kill -l "$signal")
         printf old > out.idx
         got=0
+        # The loader splits LD_PRELOAD at blanks, and the checkout may lie at
+        # a path with spaces: the library is preloaded by its bare name, which
+        # the loader looks up along LD_LIBRARY_PATH (split only at colons).
         # AddressSanitizer wants its runtime first among the loaded
         # libraries; the preloaded one only wraps rename.
-        env LD_PRELOAD="$interrupt_library" ZQ_TEST_SIGNAL="$number" \
+        env LD_PRELOAD="${interrupt_library##*/}" \
+            LD_LIBRARY_PATH="${interrupt_library%/*}${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+            ZQ_TEST_SIGNAL="$number" \
             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
             "$tool" index build frames.txt -o out.idx >out.txt 2>err.txt || got=$?
         [ "$got" -eq $((128 + number)) ] ||
