@@ -11,17 +11,17 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "catalogue/animation_rhythm.h"
 #include "catalogue/animation_table.h"
 #include "catalogue/file_names.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
 
-// Delays the course uses: motion steps are short, a hold shows the state a
-// phase reaches long enough for the teacher to talk it over. Nothing lies
-// between the two.
-inline constexpr std::int32_t longest_motion_delay = 3;
-inline constexpr std::int32_t shortest_hold = 15;
+// Delays the course uses (animation_rhythm.h): motion steps are short, a
+// hold shows the state a phase reaches. Nothing lies between the two.
+using rhythm::longest_motion_delay;
+using rhythm::shortest_hold;
 
 struct Point {
     std::int32_t x;

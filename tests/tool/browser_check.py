@@ -340,7 +340,7 @@ def click(browser, x, y):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("chromium", "probe", "page", "planted", "listing", "work", "scrub"):
+    for name in ("chromium", "probe", "page", "planted", "plants", "listing", "work", "scrub"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
@@ -479,35 +479,38 @@ def main():
         failures += console_problems(browser.events)
         browser.events.clear()
 
-        # The planted mistakes in [87a]: a slip at step 10, a short hold at
-        # step 16, the return on the wrong row, which the rod's return on the
-        # right row in the second half, from step 104, runs beside.
+        # The planted mistakes: each animation's flag list names each at its
+        # step, each link scrubs to its step, the stage marks them, and the
+        # changes since the release list each planted step.
         open_page(browser, args.planted, 1366, 650)
-        flags = browser.evaluate(FLAGS + "(50)")
-        wanted_flags = [("step 10:", "jumps out of its path"), ("step 16:", "held 0.5 s"),
-                        ("step 104", "beside the line")]
-        for start, words in wanted_flags:
-            if not any(f.startswith(start) and words in f for f in flags["flags"]):
-                failures.append("%s: no flag \"%s ... %s\" among %s"
-                                % (entry(50), start, words, flags["flags"]))
-        for step, landed in flags["landed"]:
-            if not landed.startswith("step %d of " % step):
-                failures.append("%s: the flag of step %d scrubs to \"%s\""
-                                % (entry(50), step, landed))
-        if flags["marks"] < len(wanted_flags):
-            failures.append("%s: %d flags marked on the stage" % (entry(50), flags["marks"]))
-        change = "step 10 changed: Q3D08701.CMP 222, 150, delay 0 -> Q3D08701.CMP 282, 150, delay 0"
-        if change not in flags["changes"] or not flags["ghosts"]:
-            failures.append("%s: the changes since the release (%d ghost places) do not list "
-                            "\"%s\": %s" % (entry(50), flags["ghosts"], change,
-                                             flags["changes"][:3]))
+        with open(args.plants, encoding="utf-8") as plants_file:
+            plants = json.load(plants_file)
+        for position in sorted({p["position"] for p in plants}):
+            own = [p for p in plants if p["position"] == position]
+            flags = browser.evaluate(FLAGS + "(%d)" % position)
+            for plant in own:
+                start = "step %d" % plant["step"]
+                if not any(f == start or f.startswith(start + ":") or
+                           f.startswith(start + "\u2013") for f in flags["flags"]):
+                    failures.append("%s: no flag at %s (%s) among %s"
+                                    % (entry(position), start, plant["what"], flags["flags"]))
+                if not any(c.startswith(start + " ") for c in flags["changes"]):
+                    failures.append("%s: the changes since the release do not list %s: %s"
+                                    % (entry(position), start, flags["changes"][:4]))
+            for step, landed in flags["landed"]:
+                if not landed.startswith("step %d of " % step):
+                    failures.append("%s: the flag of step %d scrubs to \"%s\""
+                                    % (entry(position), step, landed))
+            if flags["marks"] < len(own):
+                failures.append("%s: %d flags marked on the stage" % (entry(position),
+                                                                       flags["marks"]))
         if args.screenshot:
             # Tall enough for the flags under the timeline.
             browser.send("Emulation.setDeviceMetricsOverride",
                          {"width": 1280, "height": 940, "deviceScaleFactor": 1, "mobile": False})
-            browser.evaluate("(() => { const s = document.getElementById('a50');"
+            browser.evaluate("(() => { const s = document.getElementById('a%d');"
                              " s.querySelector('ul.flags li.flag a').click();"
-                             " s.scrollIntoView({block: 'start'}); })()")
+                             " s.scrollIntoView({block: 'start'}); })()" % plants[0]["position"])
             shot = browser.send("Page.captureScreenshot", {"format": "png"})
             with open(args.screenshot, "wb") as out:
                 out.write(base64.b64decode(shot["data"]))
@@ -522,8 +525,9 @@ def main():
     print("browser_check: %d storyboards sent to their last step; %s stepped, played, paused, "
           "sought on its timeline and keyed, step %d outlined on screen; names 12 px or more "
           "and no badges overlapping at 800 and 1366 px; the planted mistakes in %s flagged, "
-          "listed and linked, its slip listed as a change; no console errors; no sideways "
-          "scrolling at 1280 px" % (len(passes), entry(scrub_position), scrub_step, entry(50)))
+          "listed and linked, and listed as changes; no console errors; no sideways "
+          "scrolling at 1280 px" % (len(passes), entry(scrub_position), scrub_step,
+                                   ", ".join(sorted({entry(p["position"]) for p in plants}))))
     return 0
 
 

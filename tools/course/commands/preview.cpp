@@ -69,30 +69,41 @@ const std::vector<ExpectedFlag>& expected_flags() {
 
 void find_mistakes(AnimationPreview& preview) {
     preview.flags = find_flags(preview.steps, make_storyboard(preview.steps));
-    excuse_expected(preview.flags, animation_name(preview), expected_flags());
+    preview.unmatched = excuse_expected(preview.flags, animation_name(preview), expected_flags());
 }
 
 void compare_with_release(AnimationPreview& preview) {
-    static const auto release = host::listed_first_passes(release_listing);
+    static const auto release = host::listed_animations(release_listing);
     preview.compared = true;
-    if (const auto found = release.find(preview.index); found != release.end())
-        for (const host::ListedStep& s : found->second)
-            preview.release.push_back({s.file, s.x, s.y, s.delay});
-    preview.changes = compare_steps(preview.release, preview.steps);
+    if (const auto found = release.find(preview.index); found != release.end()) {
+        const host::ListedAnimation& listed = found->second;
+        preview.release.background = listed.background.file;
+        for (const host::ListedStep& s : listed.first_pass)
+            preview.release.steps.push_back({s.file, s.x, s.y, s.delay});
+        if (!listed.first_pass.empty())
+            preview.release.passes = listed.deliveries / static_cast<int>(listed.first_pass.size());
+    }
+    preview.changes =
+        compare_animation(preview.release, {preview.background, preview.steps, preview.passes});
 }
 
-// Prints each flag that counts on standard error; answers how many.
-int print_flags(const AnimationPreview& preview) {
-    int counted = 0;
+// Prints each flag that counts, and each expected flag that matched none, on
+// standard error; counts them.
+void print_flags(const AnimationPreview& preview, int& counted, int& unmatched) {
+    const std::string name = windows1252_to_utf8(animation_name(preview));
     for (const Flag& flag : preview.flags) {
         if (!flag.reason.empty()) continue;
         ++counted;
-        report_error("preview: " + windows1252_to_utf8(animation_name(preview)) + " step " +
-                     number(flag.first + 1) +
+        report_error("preview: " + name + " step " + number(flag.first + 1) +
                      (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
                      windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
     }
-    return counted;
+    for (const ExpectedFlag& entry : preview.unmatched) {
+        ++unmatched;
+        report_error("preview: " + name + ": preview_expected_flags.txt line " +
+                     number(entry.line) + " expects a flag " + flag_name(entry.kind) + ":" +
+                     number(entry.step) + ", which " + name + " does not raise");
+    }
 }
 
 }  // namespace
@@ -153,16 +164,19 @@ int preview_command(const Invocation& invocation) {
                            : "animation " + number(index) + ", " +
                                  number(static_cast<int>(animations.front().steps.size())) +
                                  " steps a pass";
-    int flagged = 0, changed = 0;
+    int flagged = 0, unmatched = 0, changed = 0;
     for (const AnimationPreview& preview : animations) {
-        flagged += print_flags(preview);
+        print_flags(preview, flagged, unmatched);
         changed += static_cast<int>(preview.changes.size());
     }
     what +=
         flagged == 0 ? ", no flags" : ", " + number(flagged) + (flagged == 1 ? " flag" : " flags");
+    if (unmatched > 0)
+        what += ", " + number(unmatched) + " expected " + (unmatched == 1 ? "flag" : "flags") +
+                " not raised";
     if (invocation.changes)
-        what += ", " + number(changed) + (changed == 1 ? " step" : " steps") +
-                " changed since the release";
+        what +=
+            ", " + number(changed) + (changed == 1 ? " change" : " changes") + " since the release";
     error = write_output(
         output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
     if (!error.empty()) {
@@ -170,7 +184,7 @@ int preview_command(const Invocation& invocation) {
         return exit_problems;
     }
     print_beside(output, "wrote " + shown_output(output) + ": " + what + "\n");
-    return flagged == 0 ? exit_ok : exit_problems;
+    return flagged == 0 && unmatched == 0 ? exit_ok : exit_problems;
 }
 
 }  // namespace zq::course

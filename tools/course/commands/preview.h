@@ -25,10 +25,12 @@ struct AnimationPreview {
     std::vector<PreviewStep> steps;
     int passes = 0;
     std::vector<Flag> flags;
-    // With --changes: the release's first pass, drawn as a ghost, and what
-    // changed since.
+    // Entries of the list of expected flags that name no flag here.
+    std::vector<ExpectedFlag> unmatched;
+    // With --changes: the release's answers, its first pass drawn as a
+    // ghost, and what changed since.
     bool compared = false;
-    std::vector<PreviewStep> release;
+    AnimationAnswers release;
     std::vector<StepChange> changes;
 };
 

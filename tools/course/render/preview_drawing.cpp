@@ -120,6 +120,28 @@ std::string flag_lines(const AnimationPreview& a) {
     return svg + "</g>\n";
 }
 
+// With --changes, what changed since the release, as the page lists it.
+int change_line_count(const AnimationPreview& a) {
+    if (!a.compared) return 0;
+    return 1 + static_cast<int>(a.changes.size());
+}
+
+std::string change_lines(const AnimationPreview& a, int top) {
+    if (!a.compared) return "";
+    std::string svg =
+        "<g class=\"changes\">\n<text class=\"small\" x=\"" + number(timeline_left) + "\" y=\"" +
+        number(top + 12) + "\">" +
+        (a.changes.empty() ? "No step changed since the release." : "Changed since the release:") +
+        "</text>\n";
+    int line = 1;
+    for (const StepChange& change : a.changes) {
+        svg += "<text class=\"change small\" x=\"" + number(timeline_left + 8) + "\" y=\"" +
+               number(top + 12 + flag_line * line++) + "\">" + xml_text(describe(change)) +
+               "</text>\n";
+    }
+    return svg + "</g>\n";
+}
+
 std::string legend(const std::string& id, int top) {
     const auto row = [top](int line) { return number(top + 14 + 16 * line); };
     std::string svg = "<g class=\"legend\">\n<rect x=\"0\" y=\"" + number(top) + "\" width=\"" +
@@ -169,7 +191,8 @@ std::string header(const AnimationPreview& a) {
 std::string preview_svg(const AnimationPreview& a) {
     const Storyboard board = make_storyboard(a.steps);
     const std::string id = anchor(a);
-    const int legend_top = flags_top + flag_line * static_cast<int>(a.flags.size()) + 4;
+    const int changes_top = flags_top + flag_line * static_cast<int>(a.flags.size()) + 4;
+    const int legend_top = changes_top + (a.compared ? flag_line * change_line_count(a) + 4 : 0);
     const int height = legend_top + legend_height;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"storyboard\" width=\"" +
@@ -183,6 +206,7 @@ std::string preview_svg(const AnimationPreview& a) {
     svg += timeline(a, board);
     svg += status_lines(a, board);
     svg += flag_lines(a);
+    svg += change_lines(a, changes_top);
     svg += legend(id, legend_top);
     return svg + "</svg>\n";
 }

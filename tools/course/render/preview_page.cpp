@@ -111,8 +111,13 @@ std::string change_list(const AnimationPreview& a) {
     if (a.changes.empty()) return "<p class=\"changes\">No step changed since the release.</p>\n";
     std::string html = "<ul class=\"changes\" aria-label=\"changes since the release\">";
     for (const StepChange& change : a.changes) {
-        const int shown = std::min(change.step, static_cast<int>(a.steps.size()) - 1);
-        html += step_link(shown, xml_text(describe(change)), "change");
+        const int step = change.step >= 0 ? change.step : change.release_step;
+        if (step < 0) {
+            html += "<li class=\"change\">" + xml_text(describe(change)) + "</li>";
+        } else {
+            const int shown = std::min(step, static_cast<int>(a.steps.size()) - 1);
+            html += step_link(shown, xml_text(describe(change)), "change");
+        }
     }
     return html + "</ul>\n";
 }

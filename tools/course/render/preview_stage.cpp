@@ -19,6 +19,12 @@
 namespace zq::course {
 namespace {
 
+// Where a position is drawn: the module may hand out any int, and a value
+// far off the stage (flagged) is drawn at the edge of this band.
+int drawn_at(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, -stage_width, 2 * stage_width));
+}
+
 std::size_t at(int index) {
     return static_cast<std::size_t>(index);
 }
@@ -32,6 +38,7 @@ constexpr int smallest_view_height = 160;
 constexpr double lane_width = 5.0;
 
 constexpr const char* flag_colour = "#d62728";
+constexpr const char* excused_colour = "#8c8c8c";
 constexpr const char* highlight_colour = "#e67e22";
 
 struct Box {
@@ -111,16 +118,15 @@ std::string ghost(const AnimationPreview& a) {
     std::set<std::pair<int, int>> drawn;
     for (const StepChange& change : a.changes) {
         const PreviewStep& s = change.before;
-        if (change.kind == ChangeKind::added ||
-            (change.kind == ChangeKind::changed && s.x == change.after.x && s.y == change.after.y))
-            continue;
-        if (!drawn.insert({s.x, s.y}).second) continue;
-        svg += "<rect x=\"" + number(s.x) + "\" y=\"" + number(s.y) + "\" width=\"" +
-               number(box_width) + "\" height=\"" + number(box_height) +
+        const bool gone = change.kind == ChangeKind::removed ||
+                          (change.kind == ChangeKind::changed && change.moved);
+        if (!gone || !drawn.insert({s.x, s.y}).second) continue;
+        svg += "<rect x=\"" + number(drawn_at(s.x)) + "\" y=\"" + number(drawn_at(s.y)) +
+               "\" width=\"" + number(box_width) + "\" height=\"" + number(box_height) +
                "\" fill=\"#c9c9c9\" fill-opacity=\"0.35\" stroke=\"#7f7f7f\" "
                "stroke-dasharray=\"3 2\"><title>at the release: " +
                xml_text(s.file) + " at " + number(s.x) + ", " + number(s.y) + " (step " +
-               number(change.step + 1) + ")</title></rect>\n";
+               number(change.release_step + 1) + ")</title></rect>\n";
     }
     return svg + "</g>\n";
 }
@@ -273,9 +279,10 @@ std::string flags(const AnimationPreview& a, const Storyboard& board) {
     for (std::size_t f = 0; f < a.flags.size(); ++f) {
         const Flag& flag = a.flags[f];
         const bool counts = flag.reason.empty();
-        svg += "<g class=\"flag-mark\" data-flag=\"" + number(static_cast<int>(f)) + "\"" +
-               (counts ? "" : " opacity=\"0.45\"") + "><title>step " + number(flag.first + 1) +
-               ": " + xml_text(flag.text) + "</title>";
+        const char* colour = counts ? flag_colour : excused_colour;
+        svg += "<g class=\"flag-mark" + std::string(counts ? "" : " expected") + "\" data-flag=\"" +
+               number(static_cast<int>(f)) + "\"><title>step " + number(flag.first + 1) + ": " +
+               xml_text(flag.text) + "</title>";
         // A ring round the first step flagged, and a line through the rest
         // of a stretch, which leaves the names under it readable.
         const Place& first = place_of(board, flag.first);
@@ -283,25 +290,28 @@ std::string flags(const AnimationPreview& a, const Storyboard& board) {
         const int y = on_stage(first.y, 0, stage_height - box_height);
         svg += "<rect x=\"" + number(x - 3) + "\" y=\"" + number(y - 3) + "\" width=\"" +
                number(box_width + 6) + "\" height=\"" + number(box_height + 6) +
-               "\" rx=\"4\" fill=\"none\" stroke=\"" + flag_colour + "\" stroke-width=\"2.5\"/>";
+               "\" rx=\"4\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.5\"/>";
         if (flag.last > flag.first) {
             std::string points;
             for (int s = flag.first; s <= flag.last; ++s) {
                 const Place& p = place_of(board, s);
                 add_to(points, centre_of(p.x, p.y), " ");
             }
-            svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + flag_colour +
+            svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour +
                    "\" stroke-width=\"3\" stroke-opacity=\"0.7\"/>";
         }
-        if (flag.kind == FlagKind::jump) {
-            int from = flag.first - 1;
-            while (from >= 0 && board.path_of_step[at(from)] != board.path_of_step[at(flag.first)])
-                --from;
-            if (from >= 0) {
-                const Place& p = place_of(board, from);
-                const Place& q = place_of(board, flag.first);
-                svg += "<polyline points=\"" + centre_of(p.x, p.y) + " " + centre_of(q.x, q.y) +
-                       "\" fill=\"none\" stroke=\"" + flag_colour +
+        // A slip: a dashed line from where its walk puts it (or from the
+        // step its path showed before) to where it stands.
+        if (const Slip* slip = flag.kind == FlagKind::slip ? board.slip_at(flag.first) : nullptr) {
+            const Place& q = place_of(board, flag.first);
+            std::string from;
+            if (slip->placed)
+                from = centre_of(drawn_at(slip->x), drawn_at(slip->y));
+            else if (slip->before >= 0)
+                from = centre_of(place_of(board, slip->before).x, place_of(board, slip->before).y);
+            if (!from.empty()) {
+                svg += "<polyline points=\"" + from + " " + centre_of(q.x, q.y) +
+                       "\" fill=\"none\" stroke=\"" + colour +
                        "\" stroke-width=\"2\" stroke-dasharray=\"5 3\"/>";
             }
         }
@@ -355,7 +365,7 @@ StageView fitted_view(const AnimationPreview& a) {
         }
     };
     cover(a.steps);
-    if (a.compared) cover(a.release);
+    if (a.compared) cover(a.release.steps);
     StageView view;
     view.width = std::max(x1 - x0 + 2 * view_margin, smallest_view_width);
     view.height = std::max(y1 - y0 + 2 * view_margin, smallest_view_height);
