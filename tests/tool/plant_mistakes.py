@@ -62,9 +62,15 @@ array of records of one size, so nothing else in the file is touched; a
 picture is swapped by the module's own relocation of the record (ELF).
 
   plant_mistakes.py --module FILE --tool ZQCOURSE --listing catalogue.txt
-                    --work DIR [--rounds 0,1] [--per-kind N]
+                    --work DIR [--rounds 0,1] [--per-kind N] [--kinds K,...]
   plant_mistakes.py --module FILE --listing catalogue.txt --write FILE
                     --plants KIND@ROUND:INDEX,... [--sidecar FILE.json]
+  plant_mistakes.py --module FILE --tool ZQCOURSE --listing catalogue.txt
+                    --work DIR --hostile
+
+With --hostile it writes a module no author writes (control bytes in a title
+and a picture name, values at the ends of an int) and checks that the
+preview flags them and writes sound files.
 """
 import argparse
 import collections
@@ -74,6 +80,7 @@ import re
 import struct
 import subprocess
 import sys
+import xml.etree.ElementTree
 
 PRINTED = {"", "118a", "33a"}  # title keys of the sequences the course prints
 HOLD = 15
@@ -557,6 +564,8 @@ def check(args, animations, module):
         failures.append("the course's own module: exit %d, %s" % (
             run.returncode, run.stderr.decode("utf-8", "replace").strip()[:2000]))
     found = candidates(animations, module)
+    if args.kinds:
+        found = {k: v for k, v in found.items() if k in args.kinds.split(",")}
     plants = chosen(found, [int(r) for r in args.rounds.split(",")], args.per_kind)
     tally = collections.OrderedDict()
     copy = os.path.join(args.work, os.path.basename(args.module))
@@ -621,6 +630,66 @@ def write_chosen(args, animations, module):
     return 0
 
 
+def hostile(args, animations, module):
+    """A module no author writes: in one animation a title and a picture name
+    with control bytes (ESC, BEL), steps with x, y and delay at the ends of an
+    int (x never negative, which would make the step a loop step). The preview flags the values as out of range and
+    keeps its arithmetic and its files sound: the SVG is well-formed XML,
+    neither it, the page nor the messages hold a control byte, and no
+    duration goes beyond what the ranges allow."""
+    a = next(a for a in animations.values() if a.key and a.key not in PRINTED and
+             len(a.steps) >= 8)
+    title = a.title.encode("latin-1") + b"\0"
+    cut = title.index(b"]") + 3
+    marked = title[:cut] + b"\x1b" + title[cut + 1:cut + 3] + b"\x07" + title[cut + 4:]
+    at = module.data.find(title)
+    if at < 0:
+        raise SystemExit("plant_mistakes: the title of %s is not stored as such" % a.name)
+    while at >= 0:
+        module.data[at:at + len(title)] = marked
+        at = module.data.find(title, at + 1)
+    file = a.steps[1][0]
+    module.rename(a.position, 1, file, file[:3] + "\x1b" + file[4:])
+    # A negative x would make the step a loop step to the module itself.
+    big, small = 2 ** 31 - 1, -2 ** 31
+    for step, values in ((3, (big, small, big)), (4, (0, big, small))):
+        for name, value in zip(("x", "y", "delay"), values):
+            module.put(module.field(a.position, step, name), value)
+    copy = os.path.join(args.work, os.path.basename(args.module))
+    os.makedirs(args.work, exist_ok=True)
+    module.write(copy)
+    failures = []
+    svg, page = os.path.join(args.work, "hostile.svg"), os.path.join(args.work, "hostile.html")
+    for arguments, out in (([str(a.position)], svg), (["--all"], page)):
+        run = subprocess.run([args.tool, "preview"] + arguments + ["--module", copy, "-o", out],
+                             capture_output=True, timeout=300)
+        stderr = run.stderr.decode("utf-8", "replace")
+        ranges = {int(m.group(2)) for m in map(FLAG.match, stderr.splitlines())
+                  if m and m.group(4) == "range"}
+        if run.returncode != 1 or not {4, 5} <= ranges:
+            failures.append("preview %s: exit %d, range flags at %s, not at steps 4 and 5: %s"
+                            % (" ".join(arguments), run.returncode, sorted(ranges), stderr[:600]))
+        if re.search(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]", run.stderr):
+            failures.append("preview %s: a control byte in its messages" % " ".join(arguments))
+        data = open(out, "rb").read() if os.path.exists(out) else b""
+        if re.search(rb"[\x00-\x08\x0b\x0c\x0e-\x1f\x7f]", data) or b"&lt;1B&gt;" not in data:
+            failures.append("%s: a control byte written raw, or none shown as <1B>" % out)
+        for seconds in re.findall(rb'dur="(-?[0-9.]+)s"', data):
+            if not 0 < float(seconds) <= 3.1 * len(a.steps) + 1e-6:
+                failures.append("%s: a duration of %s s" % (out, seconds.decode()))
+                break
+    try:
+        xml.etree.ElementTree.parse(svg)
+    except (xml.etree.ElementTree.ParseError, OSError) as error:
+        failures.append("%s is not well-formed XML: %s" % (svg, error))
+    for failure in failures:
+        print("plant_mistakes: " + failure, file=sys.stderr)
+    if not failures:
+        print("plant_mistakes: %s with control bytes in its title and a picture name and ints at "
+              "their ends: flagged out of range, files well-formed" % a.name)
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--module", required=True)
@@ -629,14 +698,18 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--rounds", default="0,1")
     parser.add_argument("--per-kind", type=int, default=6)
+    parser.add_argument("--kinds", help="only these kinds, comma-separated")
     parser.add_argument("--write")
     parser.add_argument("--plants")
     parser.add_argument("--sidecar")
+    parser.add_argument("--hostile", action="store_true")
     args = parser.parse_args()
     animations = read_listing(args.listing)
     module = ModuleFile(args.module, animations)
     if args.write:
         return write_chosen(args, animations, module)
+    if args.hostile:
+        return hostile(args, animations, module)
     if not args.tool or not args.work:
         parser.error("give --tool and --work, or --write and --plants")
     return check(args, animations, module)

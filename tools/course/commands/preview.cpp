@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "tools/catalogue_listing.h"
+#include "tools/course/core/name_display.h"
 #include "tools/course/core/output.h"
-#include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
 #include "zq_anm/course_module.h"
@@ -90,13 +90,13 @@ void compare_with_release(AnimationPreview& preview) {
 // Prints each flag that counts, and each expected flag that matched none, on
 // standard error; counts them.
 void print_flags(const AnimationPreview& preview, int& counted, int& unmatched) {
-    const std::string name = windows1252_to_utf8(animation_name(preview));
+    const std::string name = printable(animation_name(preview));
     for (const Flag& flag : preview.flags) {
         if (!flag.reason.empty()) continue;
         ++counted;
         report_error("preview: " + name + " step " + number(flag.first + 1) +
                      (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
-                     windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
+                     printable(flag.text) + " (" + flag_name(flag.kind) + ")");
     }
     for (const ExpectedFlag& entry : preview.unmatched) {
         ++unmatched;

@@ -546,9 +546,10 @@ void held_mid_run(const std::vector<PreviewStep>& steps, const Storyboard& board
         for (int s = h + 1; s < static_cast<int>(steps.size()) && after.size() < 2; ++s)
             if (parts.of(s) == part && !is_slip(board, at(s))) after.push_back(s);
         // The run goes on at its own pace: the part's next step comes no
-        // later after the hold than its steps came before it.
+        // later after the hold than twice the longest gap between its steps
+        // before it.
         if (before.size() < 2 || after.size() < 2 ||
-            after[0] - h > std::max(h - before[1], before[1] - before[0]))
+            after[0] - h > 2 * std::max(h - before[1], before[1] - before[0]))
             continue;
         const int d = steps[at(before[0])].delay;
         if (steps[at(before[1])].delay != d || steps[at(after[0])].delay != d ||
