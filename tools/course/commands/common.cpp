@@ -8,7 +8,7 @@
 #include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 

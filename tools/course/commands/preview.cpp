@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "tools/catalogue_listing.h"
 #include "tools/course/core/output.h"
 #include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
+#include "tools/host/catalogue_listing.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/answer_bounds.h"
 #include "tools/course/core/index_analysis.h"
+#include "tools/host/answer_bounds.h"
 
 namespace zq::course {
 

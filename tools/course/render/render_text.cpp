@@ -4,7 +4,7 @@
 
 #include "tools/course/core/name_display.h"
 #include "tools/course/render/render.h"
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
