@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "frameindex/reader/index_format.h"
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
 #include "zq_anm/course_module.h"

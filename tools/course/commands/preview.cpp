@@ -2,11 +2,10 @@
 // drawn as a storyboard (preview_drawing.cpp, preview_page.cpp), with the
 // likely mistakes flagged and printed, and with --changes what changed since
 // the release.
-#include "tools/course/commands/preview.h"
-
 #include <stdexcept>
 #include <string_view>
 
+#include "tools/course/core/animation_preview.h"
 #include "tools/course/core/output.h"
 #include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"

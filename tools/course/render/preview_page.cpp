@@ -6,7 +6,7 @@
 // preview.js).
 #include <string_view>
 
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
 #include "tools/course/render/preview_markup.h"
 #include "tools/course/render/preview_stage.h"
 #include "tools/host/module_client.h"

@@ -3,8 +3,8 @@
 // the module answers (DLLGetTitle and DLLGetANM), with the steps played in
 // time by SVG animation and, on the HTML page, paused, stepped and sought on
 // its timeline; the likely mistakes are flagged.
-#ifndef ZQ_ANM_TOOLS_COURSE_PREVIEW_H
-#define ZQ_ANM_TOOLS_COURSE_PREVIEW_H
+#ifndef ZQ_ANM_TOOLS_COURSE_CORE_ANIMATION_PREVIEW_H
+#define ZQ_ANM_TOOLS_COURSE_CORE_ANIMATION_PREVIEW_H
 
 #include <string>
 #include <vector>
