@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "frameindex/reader/index_format.h"
-#include "tools/course/core/animation_preview.h"
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
+#include "tools/course/render/render.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
@@ -166,7 +166,7 @@ void store_frame_name(Invocation& invocation, const std::string& value, const ch
     invocation.module_texts.push_back(module_text_argument(value, "frame name"));
 }
 
-int help_command(const Invocation& invocation);
+Outcome help_command(const Invocation& invocation);
 
 }  // namespace
 
@@ -532,7 +532,7 @@ std::string help_for(std::vector<std::string> words) {
     return command_help(*command);
 }
 
-int help_command(const Invocation& invocation) {
+Outcome help_command(const Invocation& invocation) {
     print(invocation.all ? manual() : help_for(invocation.arguments));
     return exit_ok;
 }
@@ -707,7 +707,9 @@ int run_command_line(const std::vector<std::string>& words) {
             print(parsed.help);
             return exit_ok;
         }
-        return parsed.command->run(parsed.invocation);
+        const Outcome outcome = parsed.command->run(parsed.invocation);
+        return outcome.report ? emit(*outcome.report, parsed.invocation.json, outcome.status)
+                              : outcome.status;
     } catch (const UsageError& error) {
         const std::string named = where.empty() ? "" : " " + where;
         print_error("zqcourse" + named + ": " + error.what() + " (see \"zqcourse" + named +

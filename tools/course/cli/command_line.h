@@ -40,7 +40,7 @@ struct CommandRow {
     // An argument and an option of which exactly one must be given, with
     // what each means ({"N", "a topic group N", "--topics", "LIST"}), or none.
     std::vector<std::string> one_of;
-    int (*run)(const Invocation& invocation);
+    Outcome (*run)(const Invocation& invocation);
 };
 
 const std::vector<OptionRow>& option_table();

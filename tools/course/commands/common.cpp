@@ -79,16 +79,4 @@ const std::string& checked_output(const Invocation& invocation,
     return *invocation.output;
 }
 
-std::string shown_output(const std::string& output) {
-    return output == standard_stream ? std::string("standard output") : output;
-}
-
-void print_beside(const std::string& output, const std::string& text) {
-    (output == standard_stream ? print_error : print)(text);
-}
-
-void report_error(const std::string& message) {
-    print_error("zqcourse: " + message + "\n");
-}
-
 }  // namespace zq::course

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tools/course/core/animation_preview.h"
+#include "tools/course/render/preview_documents.h"
 #include "tools/course/render/preview_markup.h"
 #include "tools/course/render/preview_stage.h"
 #include "tools/host/module_client.h"
