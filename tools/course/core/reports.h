@@ -138,16 +138,16 @@ struct DemoReport {
     std::string module_file;           // UTF-8
     std::optional<DemoSample> sample;  // none: stopped before the index was loaded
     std::optional<DemoTour> tour;      // none: stopped before the questions
-    std::string failure;               // why the tour failed (UTF-8), for standard error
+    std::string failure;               // why the tour stopped, or that answers were cut off (UTF-8)
 };
 
 // "zqcourse preview": the animations drawn as one SVG file, or with `all`
 // as an HTML page, written to `output`.
 struct PreviewReport {
     bool all = false;
-    bool changes = false;  // each compared with the release
-    std::string output;    // UTF-8; "-" standard output
-    std::vector<AnimationPreview> animations;
+    bool changes = false;                      // each compared with the release
+    std::string output;                        // UTF-8; "-" standard output
+    std::vector<AnimationPreview> animations;  // at least one
 };
 
 // Every report, as a command hands one back.
