@@ -7,7 +7,8 @@
 // show and the playhead play the first pass by SVG animation.
 #include <algorithm>
 
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
+#include "tools/course/render/preview_documents.h"
 #include "tools/course/render/preview_markup.h"
 #include "tools/course/render/preview_stage.h"
 #include "zq_anm/course_module.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "tools/course/core/name_display.h"
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 
 namespace zq::course {
 

@@ -1,15 +1,13 @@
-// A preview of the course's animations for whoever edits them: each
-// animation as a storyboard drawn on the player's stage, built only from what
-// the module answers (DLLGetTitle and DLLGetANM), with the steps played in
-// time by SVG animation and, on the HTML page, paused, stepped and sought on
-// its timeline; the likely mistakes are flagged.
-#ifndef ZQ_ANM_TOOLS_COURSE_PREVIEW_H
-#define ZQ_ANM_TOOLS_COURSE_PREVIEW_H
+// What the preview knows of an animation: only what the module answers
+// (DLLGetTitle and DLLGetANM), the likely mistakes flagged in it and, when
+// asked, what changed since the release. The preview command gathers it;
+// the renderers draw it as a storyboard on the player's stage.
+#ifndef ZQ_ANM_TOOLS_COURSE_CORE_ANIMATION_PREVIEW_H
+#define ZQ_ANM_TOOLS_COURSE_CORE_ANIMATION_PREVIEW_H
 
 #include <string>
 #include <vector>
 
-#include "tools/course/commands/commands.h"
 #include "tools/course/core/animation_flags.h"
 #include "tools/course/core/step_changes.h"
 #include "tools/course/core/storyboard.h"
@@ -38,15 +36,12 @@ struct AnimationPreview {
 // list of expected flags and the messages name it.
 std::string animation_name(const AnimationPreview& animation);
 
-// The 640 x 480 stage with its title above and its timeline and legend
-// below, as a standalone SVG document (UTF-8) that needs no script.
-std::string preview_svg(const AnimationPreview& animation);
-// Every animation on one HTML page, each as an inline SVG with controls to
-// play, pause, step and seek it, its flags and changes listed as links.
-std::string preview_html(const std::vector<AnimationPreview>& animations);
+// The flags that count: those the course does not have on purpose.
+int counted_flags(const AnimationPreview& animation);
 
-// zqcourse preview N -o FILE.svg | --all -o FILE.html [--changes]
-int preview_command(const Invocation& invocation);
+// What makes the preview's exit status 1: the flags that count and the
+// expected flags not raised.
+int problems(const AnimationPreview& animation);
 
 }  // namespace zq::course
 
