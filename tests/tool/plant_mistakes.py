@@ -54,7 +54,10 @@ For each plant a copy of the module file is written, `zqcourse preview N
 step (no flag names another step) or, for the --changes kinds, when the
 change is listed. The course's own module must give exit 0 with no flag.
 A failure names the plant, the animation and the step. The script ends
-with a table: per kind, how many were planted and caught at their step.
+with a table: per kind, how many were planted and caught at their step. It
+also puts [33a]'s picture that stands a pixel aside on purpose in line: the
+list of expected flags names that flag, so the preview must report the
+entry as not raised and exit 1.
 
 Records are found in the module file by the values the listing gives for a
 whole animation (background, image steps, loop and end step) laid out as an
@@ -553,6 +556,28 @@ def unescape_xml(text):
         "&amp;", "&")
 
 
+def expected_not_raised(args, animations, module):
+    """The list of expected flags names [33a]'s picture that stands a pixel
+    aside; put in line with the rest of the gear, that flag is gone, and the
+    preview must report the entry as not raised and exit 1."""
+    gear = next(a for a in animations.values() if a.key == "33a")
+    xs = collections.Counter(x for _, x, _, _ in gear.steps)
+    common = xs.most_common(1)[0][0]
+    aside = next(i for i, (_, x, _, _) in enumerate(gear.steps) if x != common)
+    copy = ModuleFile.__new__(ModuleFile)
+    copy.__dict__.update(module.__dict__)
+    copy.data = bytearray(module.data)
+    copy.put(copy.field(gear.position, aside, "x"), common)
+    path = os.path.join(args.work, "in-line-" + os.path.basename(args.module))
+    copy.write(path)
+    code, _, _, stderr = preview(args.tool, path, gear, args.work, False)
+    wanted = "expects a flag near:%d, which [33a] does not raise" % (aside + 1)
+    if code != 1 or wanted not in stderr:
+        return ["[33a] with step %d in line: exit %d, not \"%s\": %s"
+                % (aside + 1, code, wanted, stderr.strip()[:400])]
+    return []
+
+
 def check(args, animations, module):
     os.makedirs(args.work, exist_ok=True)
     failures = []
@@ -563,6 +588,7 @@ def check(args, animations, module):
     if run.returncode != 0:
         failures.append("the course's own module: exit %d, %s" % (
             run.returncode, run.stderr.decode("utf-8", "replace").strip()[:2000]))
+    failures += expected_not_raised(args, animations, module)
     found = candidates(animations, module)
     if args.kinds:
         found = {k: v for k, v in found.items() if k in args.kinds.split(",")}
