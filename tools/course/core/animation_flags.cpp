@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -144,7 +143,9 @@ void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
             picture_track.emplace(file, board.path_count + static_cast<int>(picture_track.size()));
         return found->second;
     };
-    std::vector<std::vector<std::pair<int, int>>> segments;
+    // Each line between two places once, whichever way and however often it
+    // was walked.
+    std::vector<std::set<std::pair<int, int>>> segments;
     std::vector<int> previous;
     std::vector<std::set<int>> visited;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -182,7 +183,7 @@ void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
             const int before = previous[at(track)];
             if (before >= 0 && before != place &&
                 distance(board.places[at(before)], board.places[at(place)]) <= jump_distance)
-                segments[at(track)].push_back({before, place});
+                segments[at(track)].insert({std::min(before, place), std::max(before, place)});
             previous[at(track)] = place;
         }
     }
@@ -465,22 +466,19 @@ void phases(const std::vector<PreviewStep>& steps, const Storyboard& board, cons
         const int moving_last = held ? phase.last - 1 : phase.last;
         std::set<int> lost;  // steps flagged for a lost hold
         // Parts that follow one another: the parts of the phase up to a step
-        // and after it share none, each side showing one of them two steps
-        // or more.
+        // and after it share none (no part seen so far comes again after
+        // it), each side showing one of them two steps or more.
+        std::map<int, int> last_of, total, seen;
+        for (int s = phase.first; s <= phase.last; ++s) {
+            last_of[parts.of(s)] = s;
+            ++total[parts.of(s)];
+        }
+        int reach = phase.first;
         for (int k = phase.first; k < phase.last; ++k) {
-            std::set<int> before, after;
-            for (int s = phase.first; s <= k; ++s) before.insert(parts.of(s));
-            for (int s = k + 1; s <= phase.last; ++s) after.insert(parts.of(s));
-            const auto count = [&](int from, int to, int part) {
-                int n = 0;
-                for (int s = from; s <= to; ++s) n += parts.of(s) == part ? 1 : 0;
-                return n;
-            };
-            std::vector<int> shared;
-            std::set_intersection(before.begin(), before.end(), after.begin(), after.end(),
-                                  std::back_inserter(shared));
-            if (!shared.empty() || count(phase.first, k, parts.of(k)) < 2 ||
-                count(k + 1, phase.last, parts.of(k + 1)) < 2 || !lost.insert(k).second)
+            reach = std::max(reach, last_of[parts.of(k)]);
+            ++seen[parts.of(k)];
+            if (reach > k || seen[parts.of(k)] < 2 || total[parts.of(k + 1)] < 2 ||
+                !lost.insert(k).second)
                 continue;
             add(flags, FlagKind::no_hold, k,
                 "two phases run into one at " + where(steps[at(k)]) +
