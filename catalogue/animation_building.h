@@ -233,8 +233,7 @@ constexpr int place_at(const Stage& stage, const Track& t, int frame) {
 
 constexpr void check_track(const Stage& stage, const Track& t) {
     if (t.frames < 1) throw "a phase shows at least one picture";
-    if (t.delay < ZQ_ANM_STEP_DELAY_MIN || t.delay > longest_motion_delay)
-        throw "a motion delay lies outside 0..3";
+    if (!rhythm::is_motion_delay(t.delay)) throw "a motion delay lies outside 0..3";
     const PlacedPart& part = part_of(stage, t.first);
     if (&part_of(stage, t.last) != &part) throw "a track stays within one part";
     if (part.change == Change::one_way && t.last != part.last_place)
@@ -259,8 +258,7 @@ constexpr std::array<AnimStep, Records> sequence(const char* background, const S
     std::size_t n = 0;
     steps[n++] = AnimStep{background, 0, 0, 0};
     for (const Phase& p : phases) {
-        if (p.hold < shortest_hold || p.hold > ZQ_ANM_STEP_DELAY_MAX)
-            throw "a hold lies outside 15..30";
+        if (!rhythm::is_hold(p.hold)) throw "a hold lies outside 15..30";
         std::array<int, most_tracks> shown{};
         for (std::size_t t = 0; t < p.track_count; ++t) check_track(stage, p.tracks[t]);
         const int frames = frame_count(p);
