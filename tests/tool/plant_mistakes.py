@@ -320,28 +320,22 @@ def candidates(animations, module):
             length = (m[0] ** 2 + m[1] ** 2) ** 0.5
             sizes = (12, 15, 20, 30, 40, 60, 100)
             size = sizes[(n + a.position) % len(sizes)]
-            for sign in (1, -1):
-                nx, ny = x + sign * round(m[0] * size / length), y + sign * round(m[1] * size / length)
-                if in_range(nx, ny):
-                    found["slip-along"].append(Plant(
-                        "slip-along", a, i, s, "%s moved %d px along its walk of %d, %d a step, "
-                        "to %d, %d" % (file, size, m[0], m[1], nx, ny),
-                        lambda mf, a=a, i=i, nx=nx, ny=ny: (
-                            mf.put(mf.field(a.position, i, "x"), nx),
-                            mf.put(mf.field(a.position, i, "y"), ny)), "flag"))
-                    break
             off = (3, 5, 7, 9)[(n + a.position) % 4]
-            for sign in (1, -1):
-                nx = x + sign * round(-m[1] * off / length)
-                ny = y + sign * round(m[0] * off / length)
-                if in_range(nx, ny):
-                    found["slip-across"].append(Plant(
-                        "slip-across", a, i, s, "%s moved %d px across its walk of %d, %d a step, "
-                        "to %d, %d" % (file, off, m[0], m[1], nx, ny),
-                        lambda mf, a=a, i=i, nx=nx, ny=ny: (
-                            mf.put(mf.field(a.position, i, "x"), nx),
-                            mf.put(mf.field(a.position, i, "y"), ny)), "flag"))
-                    break
+            # Along the walk's move, or square to it; the other way where the
+            # first leaves the stage.
+            for kind, way, by in (("slip-along", "along", (m[0], m[1], size)),
+                                  ("slip-across", "across", (-m[1], m[0], off))):
+                for sign in (1, -1):
+                    nx = x + sign * round(by[0] * by[2] / length)
+                    ny = y + sign * round(by[1] * by[2] / length)
+                    if in_range(nx, ny):
+                        found[kind].append(Plant(
+                            kind, a, i, s, "%s moved %d px %s its walk of %d, %d a step, to %d, %d"
+                            % (file, by[2], way, m[0], m[1], nx, ny),
+                            lambda mf, a=a, i=i, nx=nx, ny=ny: (
+                                mf.put(mf.field(a.position, i, "x"), nx),
+                                mf.put(mf.field(a.position, i, "y"), ny)), "flag"))
+                        break
             field, value = ("y", 500) if n % 2 else ("x", 620)
             found["range"].append(Plant(
                 "range", a, i, s, "%s at %s %d" % (file, field, value),
