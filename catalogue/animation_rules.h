@@ -194,6 +194,7 @@ constexpr bool parts_move_to_neighbouring_places(const CourseContent& content, i
     const Played p = played(content, position);
     if (p.stage == nullptr) return true;
     for (std::size_t i = 2; i <= p.last; ++i) {
+        if (p.part[i] < 0) continue;  // the path rule names it
         std::size_t before = i - 1;
         while (before > 0 && p.part[before] != p.part[i]) --before;
         if (before == 0) continue;
@@ -257,6 +258,7 @@ constexpr bool driven_parts_move_with_their_drivers(const CourseContent& content
     const Played p = played(content, position);
     if (p.stage == nullptr) return true;
     for (std::size_t i = 1; i <= p.last; ++i) {
+        if (p.part[i] < 0) continue;  // the path rule names it
         const PlacedPart& part = p.stage->parts[static_cast<std::size_t>(p.part[i])];
         if (part.driver_count == 0) continue;
         bool driven = false;
