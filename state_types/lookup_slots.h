@@ -8,13 +8,14 @@
 
 namespace zq::frameindex {
 
-// Twice the most entries an index file holds (frameindex/lookup/name_lookup.h
-// holds the two numbers together): the index is at most half full, so every probe
-// run ends at an empty slot.
-inline constexpr int lookup_slot_count = 2048;
+// Four times the most entries an index file holds
+// (frameindex/lookup/name_lookup.h holds the two numbers together): the index
+// is at most a quarter full, so every probe run ends at an empty slot, mostly
+// at the first or the second.
+inline constexpr int lookup_slot_count = 4096;
 
 struct LookupSlot {
-    std::uint16_t check;  // the upper half of the name's hash
+    std::uint16_t check;  // bits of the name's hash, and its length
     std::int16_t entry;   // entry number + 1; 0: empty
 };
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "frameindex/lookup/name_lookup.h"
-#include "frameindex/reader/frame_name.h"
 #include "frameindex/reader/index_reader.h"
 #include "interface/state/module_state.h"
 
@@ -34,11 +33,8 @@ bool load_frame_index(const char* path) {
 
 int open_frame(const char* name) {
     const ModuleState& s = module_state;
-    if (!s.initialised() || name == nullptr) return -1;
-    char working[max_frame_name_length + 1];
-    if (!rewrite_frame_name(name, working)) return -1;
-    const int entry = find_entry(s.frame_lookup, s.frame_index.names, working);
-    return entry < 0 ? -1 : s.frame_index.values[entry];
+    if (!s.initialised()) return -1;
+    return find_frame(s.frame_lookup, s.frame_index, name);
 }
 
 }  // namespace zq::frameindex

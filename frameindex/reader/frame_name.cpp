@@ -1,7 +1,5 @@
 #include "frameindex/reader/frame_name.h"
 
-#include <cstring>
-
 namespace zq::frameindex {
 
 bool rewrite_frame_name(const char* name, char (&out)[max_frame_name_length + 1]) {
@@ -11,18 +9,8 @@ bool rewrite_frame_name(const char* name, char (&out)[max_frame_name_length + 1]
         out[length] = name[length];
         ++length;
     }
-    out[length] = '\0';
-
-    if (std::strcmp(out, "P\\BREAK.CMP") == 0) {
-        std::memcpy(out, "P\\PAUSE.CMP", sizeof "P\\PAUSE.CMP");
-    } else if (length >= 2 && out[1] == '\\') {
-        if (length >= 5 && out[4] == 'E') {
-            out[4] = 'D';
-        } else if (length >= 3 && out[2] == 'C') {
-            out[2] = 'K';
-            if (length >= 4) std::memmove(out + 3, out + 4, length - 3);
-        }
-    }
+    std::memset(out + length, 0, sizeof out - length);
+    rewrite_in_place(out, length);
     return true;
 }
 
