@@ -223,7 +223,7 @@ TEST(LookupIndex, NamesOfOneSlotAndCheckAreToldApartByTheirBytes) {
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::string> seen;
     std::vector<std::string> pair;
     for (unsigned n = 0; pair.empty() && n < 1000000; ++n) {
-        std::string name = "N" + std::to_string(10000000 + n);
+        std::string name = std::string("N").append(std::to_string(10000000 + n));
         const std::uint32_t hash = hash_of(name);
         const auto [at, added] = seen.try_emplace(
             {hash & frameindex::lookup_slot_mask, frameindex::lookup_check(hash, name.size())},
