@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,29 +179,35 @@ TEST(LookupIndex, FindsWhatTheWalkFinds) {
 
 // The index's own path, rewriting included, against answers written down by
 // hand: each case's query finds the entry stored under the name it is looked
-// up under, although the query itself is stored too, after it.
+// up under, although the query itself is stored too, after it. Names longer
+// than an index file holds are left out.
 TEST(LookupIndex, GivesTheHandWrittenRewritings) {
+    std::vector<fuzz::reference::RewriteCase> cases;
+    for (const auto& c : fuzz::reference::rewrite_cases) {
+        if (std::strlen(c.looked_up) <= frameindex::max_name_length) cases.push_back(c);
+    }
     std::vector<std::string> names;
     std::map<std::string, int> entry_of;
-    for (const auto& c : fuzz::reference::rewrite_cases) {
+    for (const auto& c : cases) {
         if (entry_of.emplace(c.looked_up, static_cast<int>(names.size())).second) {
             names.emplace_back(c.looked_up);
         }
     }
-    for (const auto& c : fuzz::reference::rewrite_cases) {
-        if (entry_of.count(c.query) == 0) names.emplace_back(c.query);
+    for (const auto& c : cases) {
+        if (entry_of.count(c.query) == 0 && std::strlen(c.query) <= frameindex::max_name_length) {
+            names.emplace_back(c.query);
+        }
     }
     const Tables tables(names);
-    for (const auto& c : fuzz::reference::rewrite_cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(tables.looked_up(c.query), entry_of.at(c.looked_up)) << c.query;
     }
 }
 
-// The key the index hashes a name under, as the lookup lays it out.
+// The hash the index files a name under.
 std::uint32_t hash_of(const std::string& name) {
-    char key[frameindex::lookup_key_size] = {};
-    name.copy(key, name.size());
-    return frameindex::lookup_hash(key);
+    using frameindex::lookup_words;
+    return frameindex::lookup_hash(frameindex::name_words<lookup_words>(name.data(), name.size()));
 }
 
 TEST(LookupIndex, NamesOfOneProbeRunAreEachFound) {

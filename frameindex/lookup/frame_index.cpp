@@ -32,9 +32,9 @@ bool load_frame_index(const char* path) {
 }
 
 int open_frame(const char* name) {
-    const ModuleState& s = module_state;
-    if (!s.initialised()) return -1;
-    return find_frame(s.frame_lookup, s.frame_index, name);
+    // Until a load succeeds the lookup index is empty: every lookup ends at
+    // its first slot with -1, and reads nothing of the frame index.
+    return find_frame(module_state.frame_lookup, module_state.frame_index, name);
 }
 
 }  // namespace zq::frameindex

@@ -2,14 +2,10 @@
 // finds, in an open-addressing table under a hash made for short names.
 // Names that differ in a few characters bunch on a few start slots of the name
 // table, where a lookup walks over many taken slots (a miss in a full table
-// over 1024 of them). Here a lookup reads the query once up to its end, copies
-// it in a move or two, applies the rewriting to the copy in place, hashes it
-// in four multiplications and compares it with about one stored name, as
-// loaded; it answers exactly what the walk answers.
-//
-// The lookup is defined in this header, inline, so that DLLOpenFrame compiles
-// into one function with it: a lookup costs about a hundred instructions, and
-// a call boundary with its saved registers would be a tenth of that.
+// over 1024 of them). Here a lookup finds the query's end, reads it once into
+// words held in registers, rewrites it there, hashes the words with one
+// multiplication each and compares them with the words of about one stored
+// name, read as loaded; it answers exactly what the walk answers.
 #ifndef ZQ_ANM_FRAMEINDEX_LOOKUP_NAME_LOOKUP_H
 #define ZQ_ANM_FRAMEINDEX_LOOKUP_NAME_LOOKUP_H
 
@@ -31,42 +27,44 @@ static_assert(lookup_slot_count >= 4 * slot_count, "the lookup index must stay a
 inline constexpr std::uint32_t lookup_slot_mask = lookup_slot_count - 1;
 static_assert((lookup_slot_count & lookup_slot_mask) == 0, "the slot count must be a power of two");
 
-// The lookup hash reads a name as four 8-byte words: its bytes, then zeros up
-// to the end of the fourth word. No stored name has more than 31 bytes, so
-// every name the index can hold fits with its terminator.
-inline constexpr std::size_t lookup_key_size = 32;
-static_assert(max_name_length < lookup_key_size, "a stored name and its terminator fill the key");
+// The lookup reads a name as up to four words (frameindex/reader/frame_name.h):
+// two for a name of up to 16 bytes, which most frame names are, four for a
+// longer one. No stored name has more than 31 bytes, so every name the index
+// can hold fits.
+inline constexpr std::size_t lookup_words = lookup_name_words;
+inline constexpr std::size_t short_name_words = 2;
+static_assert(max_name_length < 8 * lookup_words, "a stored name fits the lookup's words");
+static_assert(lookup_name_capacity >= slot_count, "every entry the name table holds has words");
 
 // A query longer than this cannot rewrite to a stored name of at most 31
 // bytes: the rewriting drops one character at most.
 inline constexpr std::size_t longest_findable_query = max_name_length + 1;
+static_assert(longest_findable_query <= 8 * lookup_words, "a findable query fits the words");
 
-// Fills `out`, which is empty, with the entries that the walk over the built
-// name table finds. The module's index is empty until the one load that
-// succeeds builds it: static storage, zero from the start, and not cleared
-// again here (16 KB, the largest part of loading a small file).
-// Those are the entries the table holds, and of entries with equal names the
-// first in file order: equal names share one probe sequence, and the first was
-// placed first, so the walk always meets it first. An entry that found no slot
-// is left out, and so is every later entry of its name (their walks found the
-// same slots taken). A file whose names all share one probe run here costs at
-// most 1024 * 1023 / 2 check comparisons, and a name comparison only where the
-// checks agree.
+// Fills `out` with the entries that the walk over the built name table finds,
+// each in a slot and with its name's words. Those are the entries the table
+// holds, and of entries with equal names the first in file order: equal names
+// share one probe sequence, and the first was placed first, so the walk always
+// meets it first. An entry that found no slot is left out, and so is every
+// later entry of its name (their walks found the same slots taken). A file
+// whose names all share one probe run here costs at most 1024 * 1023 / 2 check
+// comparisons, and a name comparison only where the checks agree.
+// `out` is empty: the module's index is static storage, zero until the one
+// load that succeeds builds it, and is not cleared again here.
 void build_lookup_index(const std::int16_t* name_table, char* const* names, LookupIndex* out);
 
-// The hash of a name laid out as above (`key` holds lookup_key_size bytes):
-// each word multiplied by a constant of its own, the products XORed, folded
-// and multiplied once more. No seed, so a name always lands in the same slot;
-// every bit of the key reaches every bit of the result. The low bits choose
-// the slot, the upper half goes into the slot's check.
-inline std::uint32_t lookup_hash(const char* key) {
-    const auto word = [key](std::size_t i) {
-        std::uint64_t value;
-        std::memcpy(&value, key + 8 * i, sizeof value);
-        return value;
-    };
-    std::uint64_t h = (word(0) * 0x9E3779B185EBCA87u) ^ (word(1) * 0xC2B2AE3D27D4EB4Fu) ^
-                      (word(2) * 0x165667B19E3779F9u) ^ (word(3) * 0x27D4EB2F165667C5u);
+// The hash of a name's words: each multiplied by a constant of its own, the
+// products XORed, folded and multiplied once more. Zero words add nothing, so
+// a name hashes alike in two words and in four. No seed, so a name always
+// lands in the same slot; every bit of the name reaches every bit of the
+// result. The low bits choose the slot, the upper half goes into the check.
+template <std::size_t Words>
+std::uint32_t lookup_hash(const NameWords<Words>& name) {
+    static_assert(Words <= lookup_words);
+    constexpr std::uint64_t multipliers[lookup_words] = {0x9E3779B185EBCA87u, 0xC2B2AE3D27D4EB4Fu,
+                                                         0x165667B19E3779F9u, 0x27D4EB2F165667C5u};
+    std::uint64_t h = 0;
+    for (std::size_t k = 0; k < Words; ++k) h ^= name.word[k] * multipliers[k];
     // The products' upper bits, which every bit of their word reaches, are
     // folded onto the lower ones before the last multiplication carries them
     // all into the upper half.
@@ -76,7 +74,8 @@ inline std::uint32_t lookup_hash(const char* key) {
 }
 
 // A slot's check: the upper bits of the hash, and in the low five bits the
-// name's length, so that equal checks mean names of equal length.
+// name's length, so that equal checks mean names of equal length, and the
+// words a short name leaves out are zero in both.
 inline constexpr std::uint32_t check_length_bits = 0x1F;
 static_assert(max_name_length <= check_length_bits, "a name's length fits its check");
 
@@ -84,48 +83,26 @@ inline std::uint16_t lookup_check(std::uint32_t hash, std::size_t length) {
     return static_cast<std::uint16_t>(((hash >> 16) & ~check_length_bits) | length);
 }
 
-// Whether the first `length` bytes (at most 31) at `a` and at `b` are equal,
-// compared in two pieces of one fixed size, which may overlap, none reaching
-// past `length`: a stored name's heap block ends right behind its terminator.
-inline bool same_name_bytes(const char* a, const char* b, std::size_t length) {
-    const auto same_pieces = [a, b, length](std::size_t piece) {
-        const std::size_t last = length - piece;
-        return std::memcmp(a, b, piece) == 0 && std::memcmp(a + last, b + last, piece) == 0;
-    };
-    if (length >= 16) return same_pieces(16);
-    if (length >= 8) return same_pieces(8);
-    if (length >= 4) return same_pieces(4);
-    return length == 0 ||
-           (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
+// Whether the words of a stored name, of as many bytes as `name` has (their
+// checks say so), are `name`'s: its first Words words, the rest being zero.
+template <std::size_t Words>
+bool is_stored_name(const std::uint64_t (&stored)[lookup_words], const NameWords<Words>& name) {
+    std::uint64_t differ = 0;
+    for (std::size_t k = 0; k < Words; ++k) differ |= stored[k] ^ name.word[k];
+    return differ == 0;
 }
 
-// The working copy of a query: the query, its terminator and zeros after
-// them, in whole words.
-struct WorkingName {
-    alignas(std::uint64_t) char text[lookup_key_size + sizeof(std::uint64_t)] = {};
-};
-static_assert(sizeof WorkingName::text > longest_findable_query, "a findable query fits");
-
-// Copies the `length` bytes (at most longest_findable_query) at `from` into
-// the zeroed working copy, in two moves of one fixed size that may overlap:
-// no byte outside the query is read, and no call to memcpy is needed.
-inline void copy_query(WorkingName& to, const char* from, std::size_t length) {
-    char* text = to.text;
-    if (length >= 16) {
-        std::memcpy(text, from, 16);
-        std::memcpy(text + length - 16, from + length - 16, 16);
-    } else if (length >= 8) {
-        std::memcpy(text, from, 8);
-        std::memcpy(text + length - 8, from + length - 8, 8);
-    } else if (length >= 4) {
-        std::memcpy(text, from, 4);
-        std::memcpy(text + length - 4, from + length - 4, 4);
-    } else if (length > 0) {
-        text[0] = from[0];
-        text[length / 2] = from[length / 2];
-        text[length - 1] = from[length - 1];
-    }
-}
+// find_frame once the query's length (at most 8 * Words) is known: reads,
+// rewrites, hashes and looks up the query in Words words. Compiled apart for
+// two words and for four, each a function of its own without a call, so that
+// the short names' way holds its words in registers without saving any.
+template <std::size_t Words>
+int find_measured_frame(const LookupIndex& index, const LoadedIndex& loaded, const char* query,
+                        std::size_t query_length);
+extern template int find_measured_frame<short_name_words>(const LookupIndex&, const LoadedIndex&,
+                                                          const char*, std::size_t);
+extern template int find_measured_frame<lookup_words>(const LookupIndex&, const LoadedIndex&,
+                                                      const char*, std::size_t);
 
 // The frame value of the entry that the walk over the loaded index's name
 // table finds for the frame name `query` once rewritten, or -1 (also for a
@@ -144,23 +121,10 @@ inline int find_frame(const LookupIndex& index, const LoadedIndex& loaded, const
     // than the bound is never read past its terminator.
     const void* end = std::memchr(query, '\0', longest_findable_query + 1);
     if (end == nullptr) return -1;
-    const auto query_length = static_cast<std::size_t>(static_cast<const char*>(end) - query);
-
-    WorkingName working;
-    copy_query(working, query, query_length);
-    const std::size_t length = rewrite_in_place(working.text, query_length);
-    if (length > max_name_length) return -1;
-
-    const std::uint32_t hash = lookup_hash(working.text);
-    const std::uint16_t check = lookup_check(hash, length);
-    for (std::uint32_t at = hash & lookup_slot_mask;; at = (at + 1) & lookup_slot_mask) {
-        const LookupSlot slot = index.slots[at];
-        if (slot.entry == 0) return -1;
-        if (slot.check == check &&
-            same_name_bytes(loaded.names[slot.entry - 1], working.text, length)) {
-            return loaded.values[slot.entry - 1];
-        }
-    }
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - query);
+    return length <= 8 * short_name_words
+               ? find_measured_frame<short_name_words>(index, loaded, query, length)
+               : find_measured_frame<lookup_words>(index, loaded, query, length);
 }
 
 }  // namespace zq::frameindex

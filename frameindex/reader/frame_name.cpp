@@ -3,14 +3,14 @@
 namespace zq::frameindex {
 
 bool rewrite_frame_name(const char* name, char (&out)[max_frame_name_length + 1]) {
-    std::size_t length = 0;
-    while (name[length] != '\0') {
-        if (length == max_frame_name_length) return false;
-        out[length] = name[length];
-        ++length;
-    }
-    std::memset(out + length, 0, sizeof out - length);
-    rewrite_in_place(out, length);
+    const void* end = std::memchr(name, '\0', sizeof out);
+    if (end == nullptr) return false;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - name);
+    constexpr std::size_t words_in_out = sizeof out / sizeof(std::uint64_t);
+    static_assert(words_in_out * sizeof(std::uint64_t) == sizeof out, "whole words fill the copy");
+    NameWords<words_in_out> words = name_words<words_in_out>(name, length);
+    rewrite_frame_name(words, length);
+    std::memcpy(out, words.word, sizeof out);
     return true;
 }
 
