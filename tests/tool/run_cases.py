@@ -79,7 +79,11 @@ class FormatError(Exception):
 
 
 class CaseFailed(Exception):
-    """A case that does not hold."""
+    """A case that does not hold: the line of the check, and what it found."""
+
+    def __init__(self, number, message):
+        super().__init__(message)
+        self.number = number
 
 
 class Line:
@@ -407,23 +411,32 @@ def carry_out_run(context, run):
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
 
     def once():
-        stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-        stdout = open(stdout_path, "wb") if stdout_path else subprocess.PIPE
-        reader = drain_fifo(*drain) if drain else None
+        stdin, stdout, reader = subprocess.DEVNULL, subprocess.PIPE, None
         try:
+            if stdin_path:
+                stdin = open(stdin_path, "rb")
+            if stdout_path:
+                stdout = open(stdout_path, "wb")
+            if drain:
+                reader = drain_fifo(*drain)
+            limited = memory_mb is not None or file_size is not None
             process = subprocess.Popen(
                 command, cwd=folder, env=environment, stdin=stdin, stdout=stdout,
                 stderr=subprocess.PIPE, start_new_session=True,
-                preexec_fn=limits if (memory_mb or file_size) else None)
+                preexec_fn=limits if limited else None)
             try:
                 out, err = process.communicate(timeout=seconds)
             except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
+                # The tool and what it started (a module's process, Wine's).
+                try:
+                    os.killpg(process.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
                 out, err = process.communicate()
-                raise CaseFailed(f"line {number}: the run did not finish within {seconds} seconds"
+                raise CaseFailed(number, f"the run did not finish within {seconds} seconds"
                                  + describe(command, "killed", out or b"", err))
         except OSError as error:
-            raise CaseFailed(f"line {number}: cannot run {command[0]}: {error}") from error
+            raise CaseFailed(number, f"cannot run {shlex.join(command)}: {error}") from error
         finally:
             for stream in (stdin, stdout):
                 if stream not in (subprocess.DEVNULL, subprocess.PIPE):
@@ -452,21 +465,21 @@ def carry_out_run(context, run):
     stdout = stdout.replace(b"\r\n", b"\n")
     stderr = stderr.replace(b"\r\n", b"\n")
 
-    def fail(message):
-        raise CaseFailed(f"line {message}" + describe(command, exit_code, stdout, stderr))
+    def fail(at, message):
+        raise CaseFailed(at, message + describe(command, exit_code, stdout, stderr))
 
     if not exit_names(exit_code) & expected_exit:
-        fail(f"{number}: expected exit status {' or '.join(sorted(expected_exit))}")
+        fail(number, f"expected exit status {' or '.join(sorted(expected_exit))}")
     for line in run.expectations:
         if line.key == "exit":
             continue
         pattern = compile_pattern(context, line)
         if line.key == "stdout" and not pattern.search(stdout):
-            fail(f"{line.number}: standard output does not match: {line.value}")
+            fail(line.number, f"standard output does not match: {line.value}")
         if line.key == "stderr" and not pattern.search(stderr):
-            fail(f"{line.number}: standard error does not match: {line.value}")
+            fail(line.number, f"standard error does not match: {line.value}")
         if line.key == "not-in-output" and (pattern.search(stdout) or pattern.search(stderr)):
-            fail(f"{line.number}: the output should not match: {line.value}")
+            fail(line.number, f"the output should not match: {line.value}")
 
 
 def compile_pattern(context, line):
@@ -486,7 +499,7 @@ def carry_out_step(context, line):
     key = line.key
 
     def fail(message):
-        raise CaseFailed(f"line {line.number}: {message}")
+        raise CaseFailed(line.number, message)
 
     try:
         if key == "copy":
@@ -603,7 +616,7 @@ def main(arguments):
     try:
         skipped = carry_out(chosen[0], context)
     except CaseFailed as failure:
-        print(f"{path}: case {name} fails: {failure}")
+        print(f"{path}:{failure.number}: case {name} fails: {failure}")
         return 1
     if skipped:
         print(f"skipped: {skipped}")
@@ -625,9 +638,11 @@ def must_fail(settings, emulator, path):
         except CaseFailed as failure:
             pattern = compile_pattern(context, case.fails)
             if pattern.search(str(failure).encode("utf-8", errors="surrogateescape")):
-                print(f"case {case.name} fails, as it should: {str(failure).splitlines()[0]}")
+                print(f"case {case.name} fails, as it should: line {failure.number}: "
+                      f"{str(failure).splitlines()[0]}")
                 continue
-            print(f"case {case.name} fails, but not as {path}:{case.fails.number} says: {failure}")
+            print(f"case {case.name} fails, but not as {path}:{case.fails.number} says: "
+                  f"line {failure.number}: {failure}")
             wrong += 1
             continue
         if skipped:
