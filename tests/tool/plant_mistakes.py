@@ -45,7 +45,8 @@ The sites of each kind are spread over the strides of the walks (the
 length of their move), then over the animations: the candidates are taken
 in turn from each stride, and within a stride in turn from each animation.
 Round 0 takes the first, third, fifth... of that order, round 1 the second,
-fourth, sixth...: the checker was tuned on round 0 and is held to round 1.
+fourth, sixth...: a checker tuned on the sites of one round is held to
+those of the other, and to the sites beyond the first few (--per-kind).
 The title animation, [118a] and [33a] are never sites: the course prints
 their steps exactly, and they tremble by design.
 

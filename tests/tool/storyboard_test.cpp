@@ -175,6 +175,22 @@ TEST(AnimationFlags, APictureStandingAtOnePlaceShownOnceElsewhere) {
     there_and_back.back().delay = 20;
     there_and_back[3].delay = 15;
     EXPECT_EQ(flagged(there_and_back), Found{});
+
+    // A spool of two places switched, held there while a phase ends, and
+    // switched back is a state of the machine; without the hold, or with
+    // another picture back at its place meanwhile, it slipped.
+    std::vector<PreviewStep> switched = {
+        at("Q3D00508.CMP", 172, 330, 1), at("Q3D00507.CMP", 160, 290, 1),
+        at("Q3D00508.CMP", 198, 330, 1), at("Q3D00507.CMP", 160, 290, 20),
+        at("Q3D00508.CMP", 172, 330, 1), at("Q3D00507.CMP", 160, 290, 20),
+    };
+    EXPECT_EQ(flagged(switched), Found{}) << described(switched);
+    std::vector<PreviewStep> not_held = switched;
+    not_held[3].delay = 1;
+    EXPECT_EQ(flagged(not_held), (Found{{FlagKind::slip, 2}})) << described(not_held);
+    std::vector<PreviewStep> back_meanwhile = switched;
+    back_meanwhile[3] = at("Q3D00509.CMP", 172, 330, 20);
+    EXPECT_EQ(flagged(back_meanwhile), (Found{{FlagKind::slip, 2}})) << described(back_meanwhile);
 }
 
 TEST(AnimationFlags, TimingJudgedByTheCoursesRhythm) {
@@ -209,6 +225,19 @@ TEST(AnimationFlags, TimingJudgedByTheCoursesRhythm) {
         steps[c.step].delay = c.delay;
         EXPECT_EQ(flagged(steps), (Found{{c.kind, int(c.step)}})) << described(steps);
     }
+
+    // A hold in the walk's run that closes another animation of the course,
+    // played on its own, is that animation's closing hold: a combined
+    // animation plays it and goes on the same way.
+    std::vector<PreviewStep> combined = course;
+    combined[2].delay = 20;
+    const std::vector<std::vector<PreviewStep>> others = {{combined.begin(), combined.begin() + 3}};
+    EXPECT_TRUE(find_flags(combined, make_storyboard(combined), others).empty())
+        << described(combined);
+    // Another animation that ends on another hold, or elsewhere, excuses nothing.
+    std::vector<std::vector<PreviewStep>> unlike = others;
+    unlike[0].back().delay = 18;
+    EXPECT_EQ(find_flags(combined, make_storyboard(combined), unlike).size(), 1u);
 }
 
 TEST(AnimationFlags, AnotherPartsPictureOnAWalkAndPicturesOutOfOrder) {
@@ -225,6 +254,21 @@ TEST(AnimationFlags, AnotherPartsPictureOnAWalkAndPicturesOutOfOrder) {
     EXPECT_EQ(flagged(turning), Found{});
     std::swap(turning[5].file, turning[6].file);
     EXPECT_EQ(flagged(turning), (Found{{FlagKind::order, 5}})) << described(turning);
+
+    // A valve switched runs back through its pictures on its return stroke,
+    // from its last picture where a phase ends; from a picture in between it
+    // shows them out of order.
+    const char* const valve[] = {"Q3D07701.CMP", "Q3D07702.CMP", "Q3D07703.CMP"};
+    std::vector<PreviewStep> switching;
+    for (const int k : {0, 1, 2, 1, 0}) switching.push_back(at(valve[k], 248, 300, 1));
+    switching[2].delay = 15;
+    switching[4].delay = 20;
+    EXPECT_EQ(flagged(switching), Found{}) << described(switching);
+    std::vector<PreviewStep> midway;
+    for (const int k : {0, 1, 2, 0, 1, 0, 2}) midway.push_back(at(valve[k], 248, 300, 1));
+    midway[4].delay = 15;
+    midway[6].delay = 20;
+    EXPECT_EQ(flagged(midway), (Found{{FlagKind::order, 5}})) << described(midway);
 }
 
 TEST(AnimationFlags, ValuesOutsideTheRangesAreRangeFlagsAndBreakNoArithmetic) {

@@ -1,8 +1,10 @@
 // The animation preview: what the module answers about each animation, with
 // the likely mistakes flagged and, with --changes, what changed since the
 // release, handed back for the renderers to draw as a storyboard.
+#include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "tools/course/commands/commands.h"
 #include "tools/course/core/animation_preview.h"
@@ -65,8 +67,8 @@ const std::vector<ExpectedFlag>& expected_flags() {
     return list;
 }
 
-void find_mistakes(AnimationPreview& preview) {
-    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps));
+void find_mistakes(AnimationPreview& preview, std::span<const std::vector<PreviewStep>> course) {
+    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps), course);
     preview.unmatched = excuse_expected(preview.flags, animation_name(preview), expected_flags());
 }
 
@@ -112,8 +114,6 @@ Outcome preview_command(const Invocation& invocation) {
         }
         AnimationPreview preview;
         if (!ask_module(module->api(), i, preview, cut_off)) break;
-        find_mistakes(preview);
-        if (invocation.changes) compare_with_release(preview);
         animations.push_back(std::move(preview));
     }
     if (animations.empty()) {
@@ -128,8 +128,24 @@ Outcome preview_command(const Invocation& invocation) {
         report_error(cut_off + "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
+    // The steps of every animation, which the checks of a combined one look
+    // at; one previewed alone has the others read for it, as far as the
+    // module answers them in full.
+    std::vector<std::vector<PreviewStep>> course;
+    for (const AnimationPreview& preview : animations) course.push_back(preview.steps);
+    for (int i = 0; !all && i < host::longest_list; ++i) {
+        AnimationPreview other;
+        std::string other_cut;
+        if (i == index) continue;
+        if (!ask_module(module->api(), i, other, other_cut) || !other_cut.empty()) break;
+        course.push_back(std::move(other.steps));
+    }
     int problem_count = 0;
-    for (const AnimationPreview& preview : animations) problem_count += problems(preview);
+    for (AnimationPreview& preview : animations) {
+        find_mistakes(preview, course);
+        if (invocation.changes) compare_with_release(preview);
+        problem_count += problems(preview);
+    }
     return {PreviewReport{all, invocation.changes, output, std::move(animations)},
             problem_count == 0 ? exit_ok : exit_problems};
 }

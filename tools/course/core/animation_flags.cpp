@@ -131,9 +131,10 @@ double beside(const Place& p, const Place& a, const Place& b) {
 
 // Steps of each path that come back beside the line the path drew before,
 // off it by more than a near place and less than a jump: a stretch walked on
-// the wrong row. Steps that slipped draw no line.
+// the wrong row. Steps that slipped draw no line; a step given another
+// part's picture draws the line of the walk it stands in.
 void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
-              std::vector<Flag>& flags) {
+              const std::map<int, std::string>& foreign, std::vector<Flag>& flags) {
     // The lines drawn so far by each path and by each picture (a picture
     // that recurs along its part's path draws it too, whichever part the
     // steps tell it to).
@@ -151,7 +152,10 @@ void off_path(const std::vector<PreviewStep>& steps, const Storyboard& board,
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (is_slip(board, i)) continue;
         const int place = board.place_of_step[i];
-        const int tracks[] = {board.path_of_step[i], track_of_picture(steps[i].file)};
+        const auto given = foreign.find(static_cast<int>(i));
+        const int tracks[] = {
+            board.path_of_step[i],
+            track_of_picture(given != foreign.end() ? given->second : steps[i].file)};
         const std::size_t needed = at(board.path_count) + picture_track.size();
         segments.resize(needed);
         previous.resize(needed, -1);
@@ -284,8 +288,11 @@ std::map<int, std::string> foreign_pictures(const std::vector<PreviewStep>& step
 // The pictures a part shows at one place, in the order they first show
 // there, which a part that turns in place keeps: each next step of its path
 // at that place shows the same picture, or the next in that order, going
-// round at the end, or the one before when the part turns back (after
-// showing one picture twice, as a turning part that stops and reverses). A
+// round at the end, or the one before when the part turns back: after
+// showing one picture twice, as a turning part that stops and reverses, or
+// where a phase ends on its first or last picture, as a valve that switched
+// runs back through its pictures on its return stroke and a motor is
+// reversed. A
 // step that breaks it is flagged; two neighbours that break it only because
 // they changed places are flagged together. Only places where a part turns
 // count: its path shows two pictures there one after the other. A step that
@@ -348,7 +355,10 @@ void picture_order(const std::vector<PreviewStep>& steps, const Storyboard& boar
         for (std::size_t k = 1; k < shown.size(); ++k) {
             const std::size_t b = rank(k);
             Way then = way;
-            if (follows(previous, b, way, then)) {
+            const bool at_an_end = previous == 0 || previous + 1 == n;
+            if (follows(previous, b, way, then) ||
+                (at_an_end && phase_ends_between(steps, shown[k - 1], shown[k]) &&
+                 follows(previous, b, Way::either, then))) {
                 previous = b;
                 way = then;
                 continue;
@@ -529,26 +539,50 @@ void phases(const std::vector<PreviewStep>& steps, const Storyboard& board, cons
     }
 }
 
+// Whether step `h` closes another animation of the course, which ends on
+// the same hold after one of the same two steps; a mistake elsewhere in the
+// stretch they share leaves it that animation's closing hold.
+bool closes_an_animation(const std::vector<PreviewStep>& steps, int h,
+                         std::span<const std::vector<PreviewStep>> course) {
+    const auto same = [](const PreviewStep& a, const PreviewStep& b) {
+        return a.file == b.file && a.x == b.x && a.y == b.y && a.delay == b.delay;
+    };
+    for (const std::vector<PreviewStep>& other : course) {
+        const std::size_t n = other.size();
+        if (n < 3 || h < 2 || &other == &steps) continue;
+        if (same(other[n - 1], steps[at(h)]) &&
+            (same(other[n - 2], steps[at(h - 1)]) || same(other[n - 3], steps[at(h - 2)])))
+            return true;
+    }
+    return false;
+}
+
 // A hold in the middle of a run: the part holds one step and then goes on
 // the same way at the same delay as before it, which a step of the run set to
-// a hold's delay leaves.
+// a hold's delay leaves. A hold that closes another animation the course
+// plays on its own is that animation's closing hold, whatever comes after.
 void held_mid_run(const std::vector<PreviewStep>& steps, const Storyboard& board,
-                  const Parts& parts, std::vector<Flag>& flags) {
+                  const Parts& parts, std::span<const std::vector<PreviewStep>> course,
+                  std::vector<Flag>& flags) {
     for (std::size_t p = 0; p + 1 < board.phases.size(); ++p) {
         const int h = board.phases[p].last;
+        if (closes_an_animation(steps, h, course)) continue;
         const int part = parts.of(h);
-        // The part's two steps before the hold in its phase and two after it.
-        std::vector<int> before, after;
-        for (int s = h - 1; s >= board.phases[p].first && before.size() < 2; --s)
-            if (parts.of(s) == part && !is_slip(board, at(s))) before.insert(before.begin(), s);
+        // The part's last steps before the hold in its phase (four, for its
+        // pace; two, for its move and delay) and two after it.
+        std::vector<int> paced, after;
+        for (int s = h - 1; s >= board.phases[p].first && paced.size() < 4; --s)
+            if (parts.of(s) == part && !is_slip(board, at(s))) paced.insert(paced.begin(), s);
         for (int s = h + 1; s < static_cast<int>(steps.size()) && after.size() < 2; ++s)
             if (parts.of(s) == part && !is_slip(board, at(s))) after.push_back(s);
+        if (paced.size() < 2 || after.size() < 2) continue;
         // The run goes on at its own pace: the part's next step comes no
-        // later after the hold than twice the longest gap between its steps
-        // before it.
-        if (before.size() < 2 || after.size() < 2 ||
-            after[0] - h > 2 * std::max(h - before[1], before[1] - before[0]))
-            continue;
+        // later after the hold than three times the longest gap between its
+        // steps before it, where other parts take their turns.
+        int gap = h - paced.back();
+        for (std::size_t k = 1; k < paced.size(); ++k) gap = std::max(gap, paced[k] - paced[k - 1]);
+        if (after[0] - h > 3 * gap) continue;
+        const std::vector<int> before(paced.end() - 2, paced.end());
         const int d = steps[at(before[0])].delay;
         if (steps[at(before[1])].delay != d || steps[at(after[0])].delay != d ||
             steps[at(after[1])].delay != d || after[1] > board.phases[p + 1].last)
@@ -618,17 +652,18 @@ const char* flag_name(FlagKind kind) {
     return "";
 }
 
-std::vector<Flag> find_flags(const std::vector<PreviewStep>& steps, const Storyboard& board) {
+std::vector<Flag> find_flags(const std::vector<PreviewStep>& steps, const Storyboard& board,
+                             std::span<const std::vector<PreviewStep>> course) {
     std::vector<Flag> flags;
     slips(steps, board, flags);
     near_places(steps, board, flags);
-    off_path(steps, board, flags);
     const auto foreign = foreign_pictures(steps, board, flags);
+    off_path(steps, board, foreign, flags);
     picture_order(steps, board, foreign, flags);
     between(steps, flags);
     const Parts parts(steps, board, foreign);
     phases(steps, board, parts, flags);
-    held_mid_run(steps, board, parts, flags);
+    held_mid_run(steps, board, parts, course, flags);
     out_of_range(steps, flags);
     std::stable_sort(flags.begin(), flags.end(),
                      [](const Flag& a, const Flag& b) { return a.first < b.first; });

@@ -7,6 +7,7 @@
 #ifndef ZQ_ANM_TOOLS_COURSE_ANIMATION_FLAGS_H
 #define ZQ_ANM_TOOLS_COURSE_ANIMATION_FLAGS_H
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,12 @@ inline constexpr FlagKind flag_kinds[] = {
 // The word for a kind in the list of expected flags and in messages.
 const char* flag_name(FlagKind kind);
 
-// In step order; a step may have flags of several kinds.
-std::vector<Flag> find_flags(const std::vector<PreviewStep>& steps, const Storyboard& board);
+// In step order; a step may have flags of several kinds. `course` holds the
+// steps of every animation of the course (this one among them, or not): a
+// combined animation plays some of them one after another, each closing on
+// its own hold.
+std::vector<Flag> find_flags(const std::vector<PreviewStep>& steps, const Storyboard& board,
+                             std::span<const std::vector<PreviewStep>> course = {});
 
 // A flag the course raises on purpose: the animation ("[33a]", or "#0" for
 // one without a title key), the kind, the step it flags (from 1), and why.

@@ -154,9 +154,19 @@ private:
         }
     }
 
+    // Whether a part that showed at `away` is held there: a phase ends before
+    // it comes back at `back`, and nothing shows at its place meanwhile.
+    bool held_away(int away, int back, const PreviewStep& place) const {
+        for (int s = away + 1; s < back; ++s)
+            if (steps_[at(s)].x == place.x && steps_[at(s)].y == place.y) return false;
+        return phase_ends_between(steps_, away, back);
+    }
+
     // A picture standing at one place that shows once at another place
     // between two shows at it, where it does not move just before or after
-    // those: a part that stands still, not one that walks there and back.
+    // those: a part that stands still, not one that walks there and back. A
+    // part held where it went took that place as a state of the machine: a
+    // spool switched and switched back.
     void away_from_the_place(const std::vector<int>& track) {
         const std::size_t n = track.size();
         const auto same = [](const PreviewStep& a, const PreviewStep& b) {
@@ -171,7 +181,9 @@ private:
                                 (k + 2 >= n || same(step(track, k + 2), after));
             std::size_t shown_here = 0;
             for (std::size_t j = 0; j < n; ++j) shown_here += same(step(track, j), here) ? 1u : 0u;
-            if (!stands || shown_here != 1 || fills_a_walk(track[k])) continue;
+            if (!stands || shown_here != 1 || fills_a_walk(track[k]) ||
+                held_away(track[k], track[k + 1], before))
+                continue;
             Slip slip;
             slip.how = Slip::How::away_from_its_place;
             slip.step = track[k];
@@ -265,7 +277,9 @@ private:
 
     // Step i stands far from every path; when the step after it stands
     // near neither it nor a path's place, but within two moves of one, step
-    // i slipped out of that path.
+    // i slipped out of that path, if it shows one of that path's pictures
+    // (else it is another part showing for the first time, and the step
+    // after it is the one that is off).
     bool slipped(int i) {
         if (at(i) + 1 >= steps_.size()) return false;
         const PreviewStep& next = steps_[at(i) + 1];
@@ -280,7 +294,9 @@ private:
                 best_distance = d;
             }
         }
-        if (path < 0) return false;
+        if (path < 0 || (open_[at(path)].pictures.count(steps_[at(i)].file) == 0 &&
+                         steps_[at(i)].file != next.file))
+            return false;
         open_[at(path)].slip = true;
         Slip slip;
         slip.how = Slip::How::out_of_its_path;
@@ -335,6 +351,12 @@ const Slip* Storyboard::slip_at(int step) const {
 
 double preview_seconds(int delay) {
     return (std::clamp(delay, ZQ_ANM_STEP_DELAY_MIN, ZQ_ANM_STEP_DELAY_MAX) + 1) / 10.0;
+}
+
+bool phase_ends_between(const std::vector<PreviewStep>& steps, int first, int last) {
+    for (int s = first; s < last; ++s)
+        if (steps[at(s)].delay >= hold_delay) return true;
+    return false;
 }
 
 std::string picture_label(const std::string& file) {

@@ -105,6 +105,10 @@ double preview_seconds(int delay);
 
 Storyboard make_storyboard(const std::vector<PreviewStep>& steps);
 
+// Whether a phase ends (a step holds) from step `first` up to the one before
+// `last` (indexes into the steps).
+bool phase_ends_between(const std::vector<PreviewStep>& steps, int first, int last);
+
 // The place of step `step` (an index into the steps).
 const Place& place_of(const Storyboard& board, int step);
 
