@@ -346,8 +346,10 @@ std::string flags(const AnimationPreview& a, const Storyboard& board) {
 }
 
 // The picture on show: an orange outline, and its name on a tag beside it
-// (above, else below, right or left, else further above) where it covers no
-// badge, both moved step by step by SVG animation.
+// (above, else below, right or left, else as far again out, and so on)
+// where it covers no badge, both moved step by step by SVG animation.
+inline constexpr int tag_rings = 4;
+
 std::string on_show(const AnimationPreview& a, const Storyboard& board,
                     const std::vector<Box>& badge_boxes) {
     if (a.steps.empty()) return "";
@@ -356,11 +358,14 @@ std::string on_show(const AnimationPreview& a, const Storyboard& board,
         const Spot p = spot(s);
         xs.push_back(p.x);
         ys.push_back(p.y);
-        const std::pair<int, int> tries[] = {{p.x, p.y - tag_height - 2},
-                                             {p.x, p.y + box_height + 2},
-                                             {p.x + box_width + 2, p.y + 2},
-                                             {p.x - tag_width - 2, p.y + 2},
-                                             {p.x, p.y - 2 * tag_height - 4}};
+        // Rings further and further out: above, below, right, left.
+        std::vector<std::pair<int, int>> tries;
+        for (int k = 0; k < tag_rings; ++k) {
+            tries.push_back({p.x, p.y - tag_height - 2 - k * (tag_height + 2)});
+            tries.push_back({p.x, p.y + box_height + 2 + k * (tag_height + 2)});
+            tries.push_back({p.x + box_width + 2 + k * (tag_width + 2), p.y + 2});
+            tries.push_back({p.x - tag_width - 2 - k * (tag_width + 2), p.y + 2});
+        }
         std::pair<int, int> tag = tries[0];
         for (const auto& [x, y] : tries) {
             const Box box{double(x), double(y), double(x + tag_width), double(y + tag_height)};
