@@ -28,7 +28,7 @@ struct TopicStage {
 // background texts and each topic's stage (the title animation, the short
 // break and the gear pump are written step by step and have none).
 struct CourseContent {
-    std::span<const char* const> writable_backgrounds;
+    std::span<char* const> writable_backgrounds;
     std::span<const TopicStage> stages;
 };
 

@@ -291,9 +291,8 @@ private:
         } else {
             ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a missing, damaged or oversized file");
             if (const ModuleState* state = visible_state()) {
-                ZQ_FUZZ_CHECK(
-                    state->frame_index.slots == nullptr && state->animation_sequences[0] == nullptr,
-                    "a refused DLLInitANM left the module (partly) loaded");
+                ZQ_FUZZ_CHECK(!state->loaded() && !state->animations_installed(),
+                              "a refused DLLInitANM left the module (partly) loaded");
             }
         }
     }

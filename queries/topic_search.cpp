@@ -75,12 +75,12 @@ bool scan_pages(const PageEntry* table, const std::int32_t* topics, std::int32_t
 bool scan_animations(std::int32_t* cursor, const TopicList& list, Hit* hit) {
     const ModuleState& s = module_state;
     // Before the animations are installed there is nothing to find.
-    if (!s.initialised()) return false;
+    if (!s.animations_installed()) return false;
     for (std::int32_t i = *cursor; i < animation_count; ++i) {
         // The installed title at position i is course_animations[i]'s, whose
         // topic number animation_topics holds.
         if (contains(list, animation_topics[static_cast<std::size_t>(i)])) {
-            *hit = Hit{s.animation_titles[i], s.animation_sequences[i][0].file, KIND_ANIMATION, i};
+            *hit = Hit{s.animation_title(i), s.animation_sequence(i)[0].file, KIND_ANIMATION, i};
             *cursor = i + 1;
             return true;
         }

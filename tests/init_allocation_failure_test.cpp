@@ -192,10 +192,7 @@ void expect_same_state(const ModuleState& before, const ModuleState& after) {
     EXPECT_EQ(after.frame_index.names, before.frame_index.names);
     EXPECT_EQ(after.frame_index.values, before.frame_index.values);
     EXPECT_EQ(after.frame_index.slots, before.frame_index.slots);
-    for (int i = 0; i < ZQ_ANM_ANIMATION_COUNT; ++i) {
-        EXPECT_EQ(after.animation_titles[i], before.animation_titles[i]) << "animation " << i;
-        EXPECT_EQ(after.animation_sequences[i], before.animation_sequences[i]) << "animation " << i;
-    }
+    EXPECT_EQ(after.animations_installed(), before.animations_installed());
     EXPECT_EQ(after.loop_counter, before.loop_counter);
     EXPECT_EQ(after.topic_page_cursor, before.topic_page_cursor);
     EXPECT_EQ(after.animation_cursor, before.animation_cursor);

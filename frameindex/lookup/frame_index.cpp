@@ -34,7 +34,7 @@ bool load_frame_index(const char* path) {
 
 int open_frame(const char* name) {
     const ModuleState& s = module_state;
-    if (!s.initialised() || name == nullptr) return -1;
+    if (!s.loaded() || name == nullptr) return -1;
     char working[max_frame_name_length + 1];
     if (!rewrite_frame_name(name, working)) return -1;
     const int entry = find_entry(s.frame_lookup, s.frame_index.names, working);
