@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "catalogue/animation_table.h"
+#include "catalogue/page_tables.h"
 #include "frameindex/reader/frame_name.h"
+#include "queries/help_keys.h"
 
 namespace zq::test {
 namespace {
@@ -28,8 +32,27 @@ TEST(ReferenceModel, RewritesTheKnownCasesAsTheModuleDoes) {
     EXPECT_EQ(reference::rewrite(std::string(64, 'Q')), std::nullopt);
 }
 
+// The distinct title keys of the module's catalogue: what the listing asks
+// DLLGetContextHelp for besides the help keys themselves.
+std::set<std::string> catalogue_title_keys() {
+    std::set<std::string> keys;
+    const auto add = [&keys](const std::string& title) {
+        const auto close = title.find(']');
+        if (title.starts_with('[') && close != std::string::npos) {
+            keys.insert(title.substr(1, close - 1));
+        }
+    };
+    for (const PageEntry& e : topic_pages) add(e.title);
+    for (const PageEntry& e : example_pages) add(e.title);
+    for (const PageEntry& e : chapter_videos) add(e.title);
+    for (const AnimationDefinition& a : course_animations) add(a.title);
+    return keys;
+}
+
 TEST(ReferenceModel, HelpRulesGiveEveryHelpAnswerOfTheListing) {
-    EXPECT_EQ(reference::help_rows().size(), 176u);
+    std::size_t module_help_keys = 0;
+    while (help_keys[module_help_keys].context_number > 0) ++module_help_keys;
+    EXPECT_EQ(reference::help_rows().size(), module_help_keys);
     int answers = 0;
     for (const std::string& line : reference::listing_lines()) {
         const bool help = line.rfind("help \"", 0) == 0;
@@ -40,12 +63,12 @@ TEST(ReferenceModel, HelpRulesGiveEveryHelpAnswerOfTheListing) {
         EXPECT_EQ(reference::help_context(key), std::stoi(line.substr(at))) << line;
         ++answers;
     }
-    EXPECT_EQ(answers, 176 + 263);
+    EXPECT_EQ(static_cast<std::size_t>(answers), module_help_keys + catalogue_title_keys().size());
 }
 
 TEST(ReferenceModel, SteppingRuleReplaysEveryAnimationRunOfTheListing) {
     const auto& sequences = reference::animation_sequences();
-    ASSERT_EQ(sequences.size(), 65u);
+    ASSERT_EQ(sequences.size(), std::size_t{ZQ_ANM_ANIMATION_COUNT});
     // The model's runs from cursor 0, written as the listing writes them.
     std::vector<std::string> replayed;
     for (std::size_t index = 0; index < sequences.size(); ++index) {
