@@ -11,8 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "catalogue/animation_table.h"
-#include "catalogue/page_tables.h"
+#include "catalogue_title_keys.h"
 #include "frameindex/reader/frame_name.h"
 #include "queries/help_keys.h"
 
@@ -32,23 +31,6 @@ TEST(ReferenceModel, RewritesTheKnownCasesAsTheModuleDoes) {
     EXPECT_EQ(reference::rewrite(std::string(64, 'Q')), std::nullopt);
 }
 
-// The distinct title keys of the module's catalogue: what the listing asks
-// DLLGetContextHelp for besides the help keys themselves.
-std::set<std::string> catalogue_title_keys() {
-    std::set<std::string> keys;
-    const auto add = [&keys](const std::string& title) {
-        const auto close = title.find(']');
-        if (title.starts_with('[') && close != std::string::npos) {
-            keys.insert(title.substr(1, close - 1));
-        }
-    };
-    for (const PageEntry& e : topic_pages) add(e.title);
-    for (const PageEntry& e : example_pages) add(e.title);
-    for (const PageEntry& e : chapter_videos) add(e.title);
-    for (const AnimationDefinition& a : course_animations) add(a.title);
-    return keys;
-}
-
 TEST(ReferenceModel, HelpRulesGiveEveryHelpAnswerOfTheListing) {
     std::size_t module_help_keys = 0;
     while (help_keys[module_help_keys].context_number > 0) ++module_help_keys;
@@ -63,7 +45,10 @@ TEST(ReferenceModel, HelpRulesGiveEveryHelpAnswerOfTheListing) {
         EXPECT_EQ(reference::help_context(key), std::stoi(line.substr(at))) << line;
         ++answers;
     }
-    EXPECT_EQ(static_cast<std::size_t>(answers), module_help_keys + catalogue_title_keys().size());
+    // The listing asks for every help key and for each distinct title key.
+    const std::vector<std::string> title_keys = catalogue_title_keys();
+    const std::set<std::string> distinct(title_keys.begin(), title_keys.end());
+    EXPECT_EQ(static_cast<std::size_t>(answers), module_help_keys + distinct.size());
 }
 
 TEST(ReferenceModel, SteppingRuleReplaysEveryAnimationRunOfTheListing) {
