@@ -26,7 +26,7 @@
 #include "interface/state/module_state.h"
 #include "queries/topic_groups.h"
 #include "reference_model.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 #include "zq_anm/course_module.h"
 
 #ifdef ZQ_CALLS_THROUGH_MODULE_FILE

@@ -1,13 +1,13 @@
 // Browsing the course through the module's exports: titles, group, pages,
 // play, context, frame. Each asks the module what the checked command line
-// says and hands one report to the renderers.
+// says and hands back one report for the renderers.
 #include <algorithm>
 
 #include "tools/course/commands/commands.h"
+#include "tools/course/core/output.h"
 #include "tools/course/core/reachability.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
-#include "tools/course/render/render.h"
 
 namespace zq::course {
 namespace {
@@ -47,7 +47,7 @@ int status_of(host::Cutoff cut) {
 
 }  // namespace
 
-int browse_titles(const Invocation& invocation) {
+Outcome browse_titles(const Invocation& invocation) {
     const int kind = invocation.kind;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
@@ -58,10 +58,10 @@ int browse_titles(const Invocation& invocation) {
                : "DLLGetTitle kind " + std::to_string(kind),
         videos ? search_listing(module->api(), ZQ_ANM_CHAPTER_VIDEO_GROUP)
                : title_listing(module->api(), kind)};
-    return emit(report, invocation.json, status_of(report.titles.cut));
+    return {report, status_of(report.titles.cut)};
 }
 
-int browse_group(const Invocation& invocation) {
+Outcome browse_group(const Invocation& invocation) {
     const bool own_list = invocation.topics.has_value();
     GroupReport report;
     report.topics = invocation.topics;
@@ -70,19 +70,19 @@ int browse_group(const Invocation& invocation) {
     if (module == nullptr) return exit_problems;
     report.hits = own_list ? search_listing(module->api(), *report.topics)
                            : search_listing(module->api(), *report.group);
-    return emit(report, invocation.json, status_of(report.hits.cut));
+    return {report, status_of(report.hits.cut)};
 }
 
-int browse_pages(const Invocation& invocation) {
+Outcome browse_pages(const Invocation& invocation) {
     const int kind = invocation.kind;
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
-    return emit(report, invocation.json, status_of(report.pages.cut));
+    return {report, status_of(report.pages.cut)};
 }
 
-int browse_play(const Invocation& invocation) {
+Outcome browse_play(const Invocation& invocation) {
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
@@ -96,10 +96,10 @@ int browse_play(const Invocation& invocation) {
                      std::to_string(host::longest_text) + " bytes, more than any of the course");
     }
     const int status = std::max(status_of(report.playback.cut), status_of(title_cut));
-    return emit(report, invocation.json, status);
+    return {report, status};
 }
 
-int browse_context(const Invocation& invocation) {
+Outcome browse_context(const Invocation& invocation) {
     ContextReport report;
     for (const std::string& key : invocation.module_texts) report.keys.push_back({key, -1});
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
@@ -107,10 +107,10 @@ int browse_context(const Invocation& invocation) {
     for (ContextAnswer& key : report.keys) {
         key.context = module->api().get_context_help(key.key.c_str());
     }
-    return emit(report, invocation.json, exit_ok);
+    return {report, exit_ok};
 }
 
-int browse_frame(const Invocation& invocation) {
+Outcome browse_frame(const Invocation& invocation) {
     FrameReport report{invocation.arguments[0], {}};
     for (const std::string& name : invocation.module_texts) {
         report.frames.push_back({name, lookup_name(name), -1});
@@ -120,7 +120,7 @@ int browse_frame(const Invocation& invocation) {
     for (FrameAnswer& frame : report.frames) {
         frame.value = module->api().open_frame(frame.name.c_str());
     }
-    return emit(report, invocation.json, exit_ok);
+    return {report, exit_ok};
 }
 
 }  // namespace zq::course

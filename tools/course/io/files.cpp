@@ -574,4 +574,12 @@ std::optional<std::string> module_path_text(const fs::path& path) {
 #endif
 }
 
+std::string shown_output(const std::string& output) {
+    return output == standard_stream ? std::string("standard output") : output;
+}
+
+void print_beside(const std::string& output, const std::string& text) {
+    (output == standard_stream ? print_error : print)(text);
+}
+
 }  // namespace zq::course

@@ -8,16 +8,16 @@
 // Texts are the module's own pointers (Windows-1252 bytes, or null), valid
 // as long as the module stays loaded. Read them through bounded_text: a run
 // whose text is too long ends at that item, which is kept.
-#ifndef ZQ_ANM_TOOLS_MODULE_CLIENT_H
-#define ZQ_ANM_TOOLS_MODULE_CLIENT_H
+#ifndef ZQ_ANM_TOOLS_HOST_MODULE_CLIENT_H
+#define ZQ_ANM_TOOLS_HOST_MODULE_CLIENT_H
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "tools/answer_bounds.h"
-#include "tools/module_file.h"
+#include "tools/host/answer_bounds.h"
+#include "tools/host/module_file.h"
 
 namespace zq::host {
 
