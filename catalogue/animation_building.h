@@ -11,17 +11,17 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "catalogue/animation_rhythm.h"
 #include "catalogue/animation_table.h"
 #include "catalogue/file_names.h"
 #include "zq_anm/course_module.h"
 
 namespace zq {
 
-// Delays the course uses: motion steps are short, a hold shows the state a
-// phase reaches long enough for the teacher to talk it over. Nothing lies
-// between the two.
-inline constexpr std::int32_t longest_motion_delay = 3;
-inline constexpr std::int32_t shortest_hold = 15;
+// Delays the course uses (animation_rhythm.h): motion steps are short, a
+// hold shows the state a phase reaches. Nothing lies between the two.
+using rhythm::longest_motion_delay;
+using rhythm::shortest_hold;
 
 struct Point {
     std::int32_t x;
@@ -325,8 +325,7 @@ constexpr int place_at(const Stage& stage, const Track& t, int frame) {
 
 constexpr void check_track(const Stage& stage, const Track& t) {
     if (t.frames < 1) throw "a phase shows at least one picture";
-    if (t.delay < ZQ_ANM_STEP_DELAY_MIN || t.delay > longest_motion_delay)
-        throw "a motion delay lies outside 0..3";
+    if (!rhythm::is_motion_delay(t.delay)) throw "a motion delay lies outside 0..3";
     const PlacedPart& part = part_of(stage, t.first);
     if (&part_of(stage, t.last) != &part) throw "a track stays within one part";
     if (t.way != Way::run && part.role != Role::turning) throw "only a turning part goes round";
@@ -384,8 +383,7 @@ constexpr std::array<AnimStep, Records> sequence(const char* background, const S
     std::size_t n = 0;
     steps[n++] = AnimStep{background, 0, 0, 0};
     for (const Phase& p : phases) {
-        if (p.hold < shortest_hold || p.hold > ZQ_ANM_STEP_DELAY_MAX)
-            throw "a hold lies outside 15..30";
+        if (!rhythm::is_hold(p.hold)) throw "a hold lies outside 15..30";
         std::array<int, most_tracks> shown{};
         std::array<int, most_tracks> depth{};
         for (std::size_t t = 0; t < p.track_count; ++t) {

@@ -16,16 +16,30 @@ checks them as an author would use them:
 - sent to a chosen step, a screenshot shows the outline of the picture on
   show at that step's position and no longer at the step before;
 - on the page of a module with planted mistakes (written with --changes),
-  [87a] shows and lists its flags, each link scrubs to its step, and the
-  changes since the release list the planted slip.
+  each planted step is flagged, its link scrubs to it, the stage and the
+  timeline mark it, and the changes since the release list it;
+- at 1280 x 800, 800 x 600, 420 x 800 and 1366 x 650, on that page and for
+  [87a], [33a], [62a] and [77.3a]: the flags are in the window without
+  scrolling beside the stage (at 1280 and 1366), at 800 x 600 the stage and
+  the timeline are seen together and the flags one link away, a flag's link
+  brings its step's place into the window, every phase label has a contrast
+  of 4.5 or more against what lies under it, the tag of the picture on show
+  covers no badge at any step, the stage scrolls sideways at 420 px where it
+  is wider than the window and the page does not, at 1280 px the stage and
+  the lists beside it use the width, and after a speed is chosen by keyboard
+  the arrow keys step again, as they do in the list of steps;
+- the SVG of a planted animation (with --changes) lists its changes, marks
+  its flags on the timeline and has a legend whose texts overlap nothing.
 
 A failure prints one line naming the animation (its position and title
 key). The browser is driven over its DevTools pipe with the standard
 library only; pixels are read with zq_png_probe.
 
   browser_check.py --chromium PROG --probe PROG --page FILE.html
-                   --planted FILE.html --listing catalogue.txt --work DIR
-                   --scrub POSITION:STEP [--screenshot FILE.png]
+                   --planted FILE.html --plants plants.json --tool ZQCOURSE
+                   --planted-module FILE --listing catalogue.txt --work DIR
+                   --scrub POSITION:STEP
+                   [--screenshot FILE.png]
 """
 import argparse
 import base64
@@ -269,7 +283,7 @@ TIMELINE_POINT = """
   const timeline = section.querySelector(".timeline");
   timeline.scrollIntoView({block: "center"});
   const r = timeline.getBoundingClientRect();
-  return {x: r.left + r.width * (starts[step] + end) / 2 / total, y: r.top + 8};
+  return {x: r.left + r.width * (starts[step] + end) / 2 / total, y: r.top + 16};
 })
 """
 
@@ -291,6 +305,171 @@ FLAGS = """
           ghosts: section.querySelectorAll("svg.stage g.ghost rect").length};
 })
 """
+
+
+# The section of storyboard `position` brought to the top of the window, as
+# the page's own link to it does; where its parts stand then.
+WHERE = """
+(async (position) => {
+  const section = document.getElementById("a" + position);
+  section.scrollIntoView({block: "start"});
+  await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+  const rect = (e) => { if (!e) return null; const r = e.getBoundingClientRect();
+                        return {top: r.top, bottom: r.bottom, left: r.left, right: r.right}; };
+  return {window: {width: innerWidth, height: innerHeight},
+          page: document.documentElement.scrollWidth,
+          flag: rect(section.querySelector("ul.flags li.flag")),
+          stage: rect(section.querySelector("svg.stage")),
+          area: rect(section.querySelector(".stage-area")),
+          timeline: rect(section.querySelector(".timeline")),
+          side: rect(section.querySelector(".side")),
+          section: rect(section)};
+})
+"""
+
+# Storyboard `position`: its first counted flag's link followed; where the
+# stage, the timeline and the picture on show stand then, and the step.
+FOLLOW = """
+(async (position) => {
+  const section = document.getElementById("a" + position);
+  const link = section.querySelector("ul.flags li.flag a");
+  if (!link) return {missing: "no flag to follow"};
+  window.scrollTo(0, 0);
+  link.click();
+  await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+  const rect = (e) => { const r = e.getBoundingClientRect();
+                        return {top: r.top, bottom: r.bottom, left: r.left, right: r.right}; };
+  return {step: Number(link.dataset.step) + 1, shown: section.querySelector("output").value,
+          window: {width: innerWidth, height: innerHeight},
+          outline: rect(section.querySelector("rect.on-show")),
+          area: rect(section.querySelector(".stage-area")),
+          stage: rect(section.querySelector("svg.stage")),
+          timeline: rect(section.querySelector(".timeline"))};
+})
+"""
+
+# The link to the flags in the controls followed: is the flag list then in
+# the window?
+TO_FLAGS = """
+(async (position) => {
+  const section = document.getElementById("a" + position);
+  const link = section.querySelector(".controls a.to-flags");
+  if (!link) return {missing: "no link to the flags"};
+  window.scrollTo(0, 0);
+  link.click();
+  await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+  const r = section.querySelector("ul.flags li.flag").getBoundingClientRect();
+  return {top: r.top, bottom: r.bottom, height: innerHeight};
+})
+"""
+
+# Every phase label: the contrast of its text against what lies under it
+# (its own background, laid over the hold or the bar where it stands).
+CONTRAST = """
+(() => {
+  const rgba = (text) => { const m = text.match(/[0-9.]+/g).map(Number);
+                           return [m[0], m[1], m[2], m.length > 3 ? m[3] : 1]; };
+  const over = (top, under) => top.slice(0, 3).map((c, i) => c * top[3] + under[i] * (1 - top[3]));
+  const light = (c) => { const l = c.map((v) => { v /= 255;
+    return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2]; };
+  const ratio = (a, b) => { const x = light(a), y = light(b);
+                            return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05); };
+  let worst = 99, where = "", labels = 0;
+  for (const span of document.querySelectorAll(".timeline .phase span")) {
+    const phase = span.parentNode, hold = phase.querySelector(".hold");
+    const box = span.getBoundingClientRect();
+    if (box.width === 0) continue;
+    ++labels;
+    const grounds = [rgba(getComputedStyle(phase).backgroundColor)];
+    if (hold) {
+      const h = hold.getBoundingClientRect();
+      if (box.right > h.left && box.left < h.right) grounds.push(rgba(getComputedStyle(hold).backgroundColor));
+    }
+    const text = rgba(getComputedStyle(span).color);
+    const own = rgba(getComputedStyle(span).backgroundColor);
+    for (const ground of grounds) {
+      const c = ratio(over(text, over(own, ground)), over(own, ground));
+      if (c < worst) { worst = c; where = span.closest("section").id + " " + span.textContent; }
+    }
+  }
+  return {worst: worst, where: where, labels: labels};
+})()
+"""
+
+# Storyboard `position`: per step, the tag of the picture on show (from its
+# SVG animation's values) against every badge of the stage.
+TAG_OVER_BADGE = """
+((position) => {
+  const svg = document.querySelector("#a" + position + " svg.stage");
+  const tag = svg.querySelector("rect.on-show-tag");
+  const values = (name) => {
+    const a = tag.querySelector("animate[attributeName='" + name + "']");
+    return a ? a.getAttribute("values").split(";").map(Number) : [Number(tag.getAttribute(name))];
+  };
+  const xs = values("x"), ys = values("y");
+  const w = Number(tag.getAttribute("width")), h = Number(tag.getAttribute("height"));
+  const badges = Array.from(svg.querySelectorAll("g.badge rect"), (r) =>
+    [Number(r.getAttribute("x")), Number(r.getAttribute("y")), Number(r.getAttribute("width")),
+     Number(r.getAttribute("height")), r.parentNode.textContent]);
+  for (let k = 0; k < xs.length; ++k) {
+    for (const [x, y, bw, bh, text] of badges) {
+      if (xs[k] < x + bw && x < xs[k] + w && ys[k] < y + bh && y < ys[k] + h)
+        return {step: k + 1, badge: text};
+    }
+  }
+  return {steps: xs.length, badges: badges.length};
+})
+"""
+
+# The keyboard: a speed chosen on the menu, then the right arrow; the list
+# of steps focused, then the down arrow and End.
+KEYS_AFTER_SPEED = """
+((position) => {
+  const section = document.getElementById("a" + position);
+  section.querySelector("ol.steps li[data-step='0']").click();
+  section.querySelector("select.speed").focus();
+  return document.activeElement === section.querySelector("select.speed");
+})
+"""
+
+STATE = """
+((position) => {
+  const section = document.getElementById("a" + position);
+  const list = section.querySelector("ol.steps");
+  return {shown: section.querySelector("output").value,
+          speed: section.querySelector("select.speed").value,
+          on_menu: document.activeElement === section.querySelector("select.speed"),
+          list_reachable: list.tabIndex >= 0};
+})
+"""
+
+# The SVG file: its legend's texts against every other part of the legend,
+# the changes it lists, and the marks on its timeline.
+SVG_LEGEND = """
+(() => {
+  const svg = document.querySelector("svg");
+  const parts = Array.from(svg.querySelectorAll("g.legend > *")).slice(1);
+  const box = (e) => e.getBoundingClientRect();
+  for (const text of parts.filter((e) => e.tagName === "text")) {
+    const a = box(text);
+    for (const other of parts) {
+      if (other === text) continue;
+      const b = box(other);
+      if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
+          b.top < a.bottom - 0.5)
+        return {overlap: text.textContent + " / " + (other.textContent || other.tagName)};
+    }
+  }
+  return {overlap: null, changes: Array.from(svg.querySelectorAll("text.change"), (t) => t.textContent),
+          marks: svg.querySelectorAll(".timeline rect.mark").length};
+})()
+"""
+
+
+def inside(rect, width, height, slack=1):
+    return (rect["top"] >= -slack and rect["left"] >= -slack and rect["bottom"] <= height + slack
+            and rect["right"] <= width + slack)
 
 
 def screen_point(found, x, y):
@@ -338,9 +517,121 @@ def click(browser, x, y):
                                                   "button": "left", "clickCount": 1})
 
 
+# [87a], [33a], [62a] and [77.3a]: a long walk, a turn in place with a
+# badge, the longest combined animation, two parts in turns.
+CHOSEN = (50, 14, 30, 39)
+SIZES = ((1280, 800), (800, 600), (420, 800), (1366, 650))
+
+
+def window_sizes(browser, args, plants, entry):
+    failures = []
+    flagged = sorted({p["position"] for p in plants})
+    for width, height in SIZES:
+        size = "%d x %d" % (width, height)
+        open_page(browser, args.planted, width, height)
+        for position in flagged + list(CHOSEN):
+            where = browser.evaluate(WHERE + "(%d)" % position)
+            if where["page"] > width:
+                failures.append("at %s the page is %d px wide: it scrolls sideways"
+                                % (size, where["page"]))
+            if position in flagged and width >= 1280 and not inside(where["flag"], width, height):
+                failures.append("%s at %s: its first flag is out of the window %s"
+                                % (entry(position), size, where["flag"]))
+            if width == 1280 and position == 30:
+                # The stage and the lists beside it share the width.
+                blank = where["side"]["left"] - where["stage"]["right"]
+                if blank > 24 or where["section"]["right"] - where["side"]["right"] > 24:
+                    failures.append("%s at %s: %d px of blank beside the stage %s, lists %s"
+                                    % (entry(position), size, blank, where["stage"], where["side"]))
+            if width == 420 and where["stage"]["right"] - where["stage"]["left"] > \
+                    where["area"]["right"] - where["area"]["left"] + 1:
+                scroll = browser.evaluate(
+                    "(() => { const a = document.querySelector('#a%d .stage-area');"
+                    " a.scrollLeft = a.scrollWidth; return [a.scrollLeft,"
+                    " getComputedStyle(a).overflowX]; })()" % position)
+                if scroll[0] <= 0 or scroll[1] not in ("auto", "scroll"):
+                    failures.append("%s at %s: the stage is wider than its frame and does not "
+                                    "scroll sideways (%s)" % (entry(position), size, scroll))
+            badge = browser.evaluate(TAG_OVER_BADGE + "(%d)" % position)
+            if "step" in badge:
+                failures.append("%s at %s: at step %d the tag of the picture on show covers the "
+                                "badge %s" % (entry(position), size, badge["step"],
+                                               badge["badge"]))
+        for position in flagged:
+            follow = browser.evaluate(FOLLOW + "(%d)" % position)
+            if "missing" in follow:
+                failures.append("%s at %s: %s" % (entry(position), size, follow["missing"]))
+                continue
+            if not follow["shown"].startswith("step %d of " % follow["step"]):
+                failures.append("%s at %s: the flag of step %d shows \"%s\""
+                                % (entry(position), size, follow["step"], follow["shown"]))
+            if not inside(follow["outline"], width, height) or \
+                    not inside(follow["outline"], follow["area"]["right"],
+                               follow["area"]["bottom"], slack=4):
+                failures.append("%s at %s: after the flag's link step %d's place %s is out of "
+                                "view (stage frame %s)" % (entry(position), size, follow["step"],
+                                                          follow["outline"], follow["area"]))
+            if height <= 600 and width >= 800 and not (
+                    inside(follow["stage"], width, height) and
+                    inside(follow["timeline"], width, height)):
+                failures.append("%s at %s: the stage %s and the timeline %s are not in the "
+                                "window together" % (entry(position), size, follow["stage"],
+                                                     follow["timeline"]))
+            if height <= 600:
+                to_flags = browser.evaluate(TO_FLAGS + "(%d)" % position)
+                if "missing" in to_flags or not -1 <= to_flags["top"] < to_flags["height"]:
+                    failures.append("%s at %s: the flags are not one link away: %s"
+                                    % (entry(position), size, to_flags))
+        contrast = browser.evaluate(CONTRAST)
+        if contrast["worst"] < 4.5:
+            failures.append("at %s the phase label %s has a contrast of %.2f on its bar, under "
+                            "4.5" % (size, contrast["where"], contrast["worst"]))
+        # The keys: a speed chosen by keyboard leaves the menu, and the
+        # arrows step; the list of steps steps by its own keys.
+        position = CHOSEN[0]
+        browser.evaluate(KEYS_AFTER_SPEED + "(%d)" % position)
+        press_key(browser, "ArrowDown", "ArrowDown", 40)
+        chosen = browser.evaluate(STATE + "(%d)" % position)
+        press_key(browser, "ArrowRight", "ArrowRight", 39)
+        after = browser.evaluate(STATE + "(%d)" % position)
+        if chosen["on_menu"] or after["shown"] != "step 2 of %s" % after["shown"].split()[-1] or \
+                after["speed"] != chosen["speed"]:
+            failures.append("%s at %s: after a speed was chosen (%s, focus %s on the menu) the "
+                            "right arrow shows \"%s\" at speed %s"
+                            % (entry(position), size, chosen["speed"],
+                               "still" if chosen["on_menu"] else "not", after["shown"],
+                               after["speed"]))
+        browser.evaluate("document.querySelector('#a%d ol.steps').focus()" % position)
+        press_key(browser, "ArrowDown", "ArrowDown", 40)
+        down = browser.evaluate(STATE + "(%d)" % position)
+        press_key(browser, "End", "End", 35)
+        end = browser.evaluate(STATE + "(%d)" % position)
+        count = end["shown"].split()[-1]
+        if not down["list_reachable"] or down["shown"] != "step 3 of " + count or \
+                end["shown"] != "step %s of %s" % (count, count):
+            failures.append("%s at %s: in the list of steps the down arrow shows \"%s\" and "
+                            "End \"%s\"" % (entry(position), size, down["shown"], end["shown"]))
+    return failures
+
+
+def svg_file(browser, svg, plant, entry):
+    failures = []
+    open_page(browser, svg, 1280, 900)
+    found = browser.evaluate(SVG_LEGEND)
+    if found["overlap"]:
+        failures.append("%s: in the SVG's legend %s overlap" % (svg, found["overlap"]))
+    elif not any(c.startswith("step %d " % plant["step"]) for c in found["changes"]) or \
+            found["marks"] < 1:
+        failures.append("%s: the SVG of %s lists the changes %s and marks %d flags on its "
+                        "timeline" % (svg, entry(plant["position"]), found["changes"][:4],
+                                      found["marks"]))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("chromium", "probe", "page", "planted", "listing", "work", "scrub"):
+    for name in ("chromium", "probe", "page", "planted", "plants", "tool", "planted-module",
+                 "listing", "work", "scrub"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--screenshot")
     args = parser.parse_args()
@@ -479,35 +770,45 @@ def main():
         failures += console_problems(browser.events)
         browser.events.clear()
 
-        # The planted mistakes in [87a]: a slip at step 10, the start of the
-        # return on the wrong row (steps 57 and 58), beside the row the rod ran
-        # out along, a short hold at step 63.
+        # The planted mistakes: each animation's flag list names each at its
+        # step, each link scrubs to its step, the stage marks them, and the
+        # changes since the release list each planted step.
         open_page(browser, args.planted, 1366, 650)
-        flags = browser.evaluate(FLAGS + "(50)")
-        wanted_flags = [("step 10:", "jumps out of its path"), ("step 63:", "held 0.5 s"),
-                        ("step 57", "beside the line")]
-        for start, words in wanted_flags:
-            if not any(f.startswith(start) and words in f for f in flags["flags"]):
-                failures.append("%s: no flag \"%s ... %s\" among %s"
-                                % (entry(50), start, words, flags["flags"]))
-        for step, landed in flags["landed"]:
-            if not landed.startswith("step %d of " % step):
-                failures.append("%s: the flag of step %d scrubs to \"%s\""
-                                % (entry(50), step, landed))
-        if flags["marks"] < len(wanted_flags):
-            failures.append("%s: %d flags marked on the stage" % (entry(50), flags["marks"]))
-        change = "step 10 changed: Q3D08709.CMP 174, 150, delay 0 -> Q3D08709.CMP 234, 150, delay 0"
-        if change not in flags["changes"] or not flags["ghosts"]:
-            failures.append("%s: the changes since the release (%d ghost places) do not list "
-                            "\"%s\": %s" % (entry(50), flags["ghosts"], change,
-                                             flags["changes"][:3]))
+        with open(args.plants, encoding="utf-8") as plants_file:
+            plants = json.load(plants_file)
+        for position in sorted({p["position"] for p in plants}):
+            own = [p for p in plants if p["position"] == position]
+            flags = browser.evaluate(FLAGS + "(%d)" % position)
+            for plant in own:
+                start = "step %d" % plant["step"]
+                if not any(f == start or f.startswith(start + ":") or
+                           f.startswith(start + "\u2013") for f in flags["flags"]):
+                    failures.append("%s: no flag at %s (%s) among %s"
+                                    % (entry(position), start, plant["what"], flags["flags"]))
+                if not any(c.startswith(start + " ") for c in flags["changes"]):
+                    failures.append("%s: the changes since the release do not list %s: %s"
+                                    % (entry(position), start, flags["changes"][:4]))
+            for step, landed in flags["landed"]:
+                if not landed.startswith("step %d of " % step):
+                    failures.append("%s: the flag of step %d scrubs to \"%s\""
+                                    % (entry(position), step, landed))
+            if flags["marks"] < len(own):
+                failures.append("%s: %d flags marked on the stage" % (entry(position),
+                                                                       flags["marks"]))
+        failures += window_sizes(browser, args, plants, entry)
+        svg = os.path.join(args.work, "planted.svg")
+        subprocess.run([args.tool, "preview", str(plants[0]["position"]), "--changes", "--module",
+                        args.planted_module, "-o", svg], capture_output=True, timeout=120)
+        failures += svg_file(browser, svg, plants[0], entry)
         if args.screenshot:
-            # Tall enough for the flags under the timeline.
-            browser.send("Emulation.setDeviceMetricsOverride",
-                         {"width": 1280, "height": 940, "deviceScaleFactor": 1, "mobile": False})
-            browser.evaluate("(() => { const s = document.getElementById('a50');"
+            # The first plant's storyboard sent to its flag, as an author
+            # sees it in a window of 1280 x 800.
+            open_page(browser, args.planted, 1280, 800)
+            browser.evaluate("(async () => { const s = document.getElementById('a%d');"
                              " s.querySelector('ul.flags li.flag a').click();"
-                             " s.scrollIntoView({block: 'start'}); })()")
+                             " s.scrollIntoView({block: 'start'});"
+                             " await new Promise(r => requestAnimationFrame(() =>"
+                             " requestAnimationFrame(r))); })()" % plants[0]["position"])
             shot = browser.send("Page.captureScreenshot", {"format": "png"})
             with open(args.screenshot, "wb") as out:
                 out.write(base64.b64decode(shot["data"]))
@@ -522,8 +823,9 @@ def main():
     print("browser_check: %d storyboards sent to their last step; %s stepped, played, paused, "
           "sought on its timeline and keyed, step %d outlined on screen; names 12 px or more "
           "and no badges overlapping at 800 and 1366 px; the planted mistakes in %s flagged, "
-          "listed and linked, its slip listed as a change; no console errors; no sideways "
-          "scrolling at 1280 px" % (len(passes), entry(scrub_position), scrub_step, entry(50)))
+          "listed and linked, and listed as changes; no console errors; no sideways "
+          "scrolling at 1280 px" % (len(passes), entry(scrub_position), scrub_step,
+                                   ", ".join(sorted({entry(p["position"]) for p in plants}))))
     return 0
 
 

@@ -248,8 +248,8 @@ std::string compare_listings(const std::string& name, std::string_view listing,
            " lines differ (positions shift after a missing or extra line)\n";
 }
 
-std::map<int, std::vector<ListedStep>> listed_first_passes(std::string_view listing) {
-    std::map<int, std::vector<ListedStep>> passes;
+std::map<int, ListedAnimation> listed_animations(std::string_view listing) {
+    std::map<int, ListedAnimation> animations;
     std::map<int, int> last_cursor;  // per animation; -1 once its first pass ended
     std::istringstream lines{std::string(listing)};
     std::string line;
@@ -259,15 +259,6 @@ std::map<int, std::vector<ListedStep>> listed_first_passes(std::string_view list
                         &consumed) != 3 ||
             consumed == 0 || line[static_cast<std::size_t>(consumed)] != '"')
             continue;
-        int& previous = last_cursor[index];
-        if (previous < 0) continue;
-        if (cursor <= previous) {
-            previous = -1;
-            continue;
-        }
-        const bool background = previous == 0;
-        previous = cursor;
-        if (background) continue;
         ListedStep listed;
         listed.file = unquoted(line, static_cast<std::size_t>(consumed));
         // The numbers follow the closing quote.
@@ -276,9 +267,24 @@ std::map<int, std::vector<ListedStep>> listed_first_passes(std::string_view list
         if (close >= line.size() || std::sscanf(line.c_str() + close + 1, "%d %d %d", &listed.x,
                                                 &listed.y, &listed.delay) != 3)
             continue;
-        passes[index].push_back(listed);
+        ListedAnimation& animation = animations[index];
+        int& previous = last_cursor[index];
+        const bool background = previous == 0;
+        if (background) {
+            animation.background = listed;
+            previous = cursor;
+            continue;
+        }
+        ++animation.deliveries;
+        if (previous < 0) continue;
+        if (cursor <= previous) {
+            previous = -1;
+            continue;
+        }
+        previous = cursor;
+        animation.first_pass.push_back(listed);
     }
-    return passes;
+    return animations;
 }
 
 }  // namespace zq::host

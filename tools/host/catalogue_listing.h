@@ -36,9 +36,17 @@ struct ListedStep {
     int delay = 0;
 };
 
-// Per animation position, the image steps of its first pass as the listing
-// recorded them (the background and the later passes left out).
-std::map<int, std::vector<ListedStep>> listed_first_passes(std::string_view listing);
+// One animation as the listing recorded it: the background, the image steps
+// of its first pass, and how many image steps were delivered in all (the
+// first pass and its repeats).
+struct ListedAnimation {
+    ListedStep background;
+    std::vector<ListedStep> first_pass;
+    int deliveries = 0;
+};
+
+// Per animation position, what the listing recorded.
+std::map<int, ListedAnimation> listed_animations(std::string_view listing);
 
 // Empty when the two listings agree; else the first line that differs, with
 // the lines around it, a few further differences, and how many lines differ,

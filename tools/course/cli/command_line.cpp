@@ -330,13 +330,17 @@ const std::vector<CommandRow>& command_table() {
              "what the module answers (DLLGetTitle, DLLGetANM): a labelled box for each\n"
              "place, each part's path, and the first pass played in time. --all puts\n"
              "every animation on one HTML page. Open the file in a web browser.\n"
-             "Likely mistakes are flagged in red and printed: a jump inside a path,\n"
-             "a part that stood and then moves 1 to 3 px, a short hold, a value out\n"
-             "of range, a part beside its own path. Flags the course has on purpose\n"
-             "are listed with their reason and do not count; any other makes the exit\n"
-             "status 1.\n"
-             "--changes draws the release's places as a ghost and lists each step\n"
-             "changed, added or removed since.\n",
+             "Likely mistakes are flagged in red at the step that made them and\n"
+             "printed: a step its walk does not put there (slip), a part that stood\n"
+             "and then moves 1 to 3 px (near), a part beside its own line (off-path),\n"
+             "a picture on another part's walk (track) or out of its turn (order), a\n"
+             "delay between a move and a hold (between), a phase without its hold\n"
+             "(no-hold), a step unlike its run (uneven), a value out of range (range).\n"
+             "Flags the course has on purpose are listed with their reason and do not\n"
+             "count; any other, or a listed one not raised, makes the exit status 1.\n"
+             "--changes compares with the release as a diff: steps added, removed,\n"
+             "moved, given another picture or delay, the background, the repeat count\n"
+             "and renamed pictures; the release's places are drawn as a ghost.\n",
          {Option::output, Option::module, Option::all, Option::changes},
          {{"N", 0, 1, store_animation}},
          OneOf{"N", "an animation N", Option::all, "--all for every animation"},

@@ -1,8 +1,10 @@
 // The animation preview: what the module answers about each animation, with
 // the likely mistakes flagged and, with --changes, what changed since the
 // release, handed back for the renderers to draw as a storyboard.
+#include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "tools/course/commands/commands.h"
 #include "tools/course/core/animation_preview.h"
@@ -65,18 +67,24 @@ const std::vector<ExpectedFlag>& expected_flags() {
     return list;
 }
 
-void find_mistakes(AnimationPreview& preview) {
-    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps));
-    excuse_expected(preview.flags, animation_name(preview), expected_flags());
+void find_mistakes(AnimationPreview& preview, std::span<const std::vector<PreviewStep>> course) {
+    preview.flags = find_flags(preview.steps, make_storyboard(preview.steps), course);
+    preview.unmatched = excuse_expected(preview.flags, animation_name(preview), expected_flags());
 }
 
 void compare_with_release(AnimationPreview& preview) {
-    static const auto release = host::listed_first_passes(release_listing);
+    static const auto release = host::listed_animations(release_listing);
     preview.compared = true;
-    if (const auto found = release.find(preview.index); found != release.end())
-        for (const host::ListedStep& s : found->second)
-            preview.release.push_back({s.file, s.x, s.y, s.delay});
-    preview.changes = compare_steps(preview.release, preview.steps);
+    if (const auto found = release.find(preview.index); found != release.end()) {
+        const host::ListedAnimation& listed = found->second;
+        preview.release.background = listed.background.file;
+        for (const host::ListedStep& s : listed.first_pass)
+            preview.release.steps.push_back({s.file, s.x, s.y, s.delay});
+        if (!listed.first_pass.empty())
+            preview.release.passes = listed.deliveries / static_cast<int>(listed.first_pass.size());
+    }
+    preview.changes =
+        compare_animation(preview.release, {preview.background, preview.steps, preview.passes});
 }
 
 }  // namespace
@@ -106,8 +114,6 @@ Outcome preview_command(const Invocation& invocation) {
         }
         AnimationPreview preview;
         if (!ask_module(module->api(), i, preview, cut_off)) break;
-        find_mistakes(preview);
-        if (invocation.changes) compare_with_release(preview);
         animations.push_back(std::move(preview));
     }
     if (animations.empty()) {
@@ -122,10 +128,26 @@ Outcome preview_command(const Invocation& invocation) {
         report_error(cut_off + "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
-    int flagged = 0;
-    for (const AnimationPreview& preview : animations) flagged += counted_flags(preview);
+    // The steps of every animation, which the checks of a combined one look
+    // at; one previewed alone has the others read for it, as far as the
+    // module answers them in full.
+    std::vector<std::vector<PreviewStep>> course;
+    for (const AnimationPreview& preview : animations) course.push_back(preview.steps);
+    for (int i = 0; !all && i < host::longest_list; ++i) {
+        AnimationPreview other;
+        std::string other_cut;
+        if (i == index) continue;
+        if (!ask_module(module->api(), i, other, other_cut) || !other_cut.empty()) break;
+        course.push_back(std::move(other.steps));
+    }
+    int problem_count = 0;
+    for (AnimationPreview& preview : animations) {
+        find_mistakes(preview, course);
+        if (invocation.changes) compare_with_release(preview);
+        problem_count += problems(preview);
+    }
     return {PreviewReport{all, invocation.changes, output, std::move(animations)},
-            flagged == 0 ? exit_ok : exit_problems};
+            problem_count == 0 ? exit_ok : exit_problems};
 }
 
 }  // namespace zq::course

@@ -22,4 +22,8 @@ int counted_flags(const AnimationPreview& animation) {
     return counted;
 }
 
+int problems(const AnimationPreview& animation) {
+    return counted_flags(animation) + static_cast<int>(animation.unmatched.size());
+}
+
 }  // namespace zq::course

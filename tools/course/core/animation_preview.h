@@ -23,10 +23,12 @@ struct AnimationPreview {
     std::vector<PreviewStep> steps;
     int passes = 0;
     std::vector<Flag> flags;
-    // With --changes: the release's first pass, drawn as a ghost, and what
-    // changed since.
+    // Entries of the list of expected flags that name no flag here.
+    std::vector<ExpectedFlag> unmatched;
+    // With --changes: the release's answers, its first pass drawn as a
+    // ghost, and what changed since.
     bool compared = false;
-    std::vector<PreviewStep> release;
+    AnimationAnswers release;
     std::vector<StepChange> changes;
 };
 
@@ -36,6 +38,10 @@ std::string animation_name(const AnimationPreview& animation);
 
 // The flags that count: those the course does not have on purpose.
 int counted_flags(const AnimationPreview& animation);
+
+// What makes the preview's exit status 1: the flags that count and the
+// expected flags not raised.
+int problems(const AnimationPreview& animation);
 
 }  // namespace zq::course
 

@@ -1,7 +1,9 @@
 // Plays, pauses, steps and seeks each storyboard. The stage's SVG animation
 // clock stays paused and is set to the time on show, so the outline, its
 // name and everything else drawn by SVG animation follow it; playing
-// advances that time by the frame clock at the chosen speed.
+// advances that time by the frame clock at the chosen speed. A flag's link
+// brings the stage, the timeline and the flagged step into view; the list of
+// steps and the keys step too.
 "use strict";
 
 const storyboards = [];
@@ -31,7 +33,10 @@ for (const section of document.querySelectorAll("section.animation")) {
   const stepEnd = (k) => (k + 1 < starts.length ? starts[k + 1] : total);
 
   const report = (k) => {
-    if (items[board.step]) items[board.step].classList.remove("now");
+    if (items[board.step]) {
+      items[board.step].classList.remove("now");
+      items[board.step].setAttribute("aria-selected", "false");
+    }
     board.step = k;
     shown.value = "step " + (k + 1) + " of " + starts.length;
     section.dataset.step = String(k);
@@ -39,6 +44,8 @@ for (const section of document.querySelectorAll("section.animation")) {
     const item = items[k];
     if (item) {
       item.classList.add("now");
+      item.setAttribute("aria-selected", "true");
+      list.setAttribute("aria-activedescendant", item.id);
       // Keep the step in view inside its list without scrolling the page.
       if (item.offsetTop < list.scrollTop ||
           item.offsetTop + item.offsetHeight > list.scrollTop + list.clientHeight) {
@@ -116,10 +123,40 @@ for (const section of document.querySelectorAll("section.animation")) {
   for (const item of items) {
     item.addEventListener("click", () => board.show(Number(item.dataset.step)));
   }
+  // The list of steps steps by keyboard too.
+  if (list) {
+    list.addEventListener("keydown", (event) => {
+      const to = { ArrowUp: board.step - 1, ArrowDown: board.step + 1, Home: 0,
+                   End: starts.length - 1, PageUp: board.step - 10,
+                   PageDown: board.step + 10 }[event.key];
+      if (to === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      event.stopPropagation();
+      board.show(Math.min(Math.max(to, 0), starts.length - 1));
+    });
+  }
+  // Once a speed is chosen the keys step again, not the menu.
+  speed.addEventListener("change", () => speed.blur());
+
+  // A flag or a change: its step on show, with the stage and the timeline
+  // in the window and the step's place in the stage's view.
+  const main = section.querySelector(".main");
+  const area = section.querySelector(".stage-area");
+  const outline = svg.querySelector("rect.on-show");
+  const bringIntoView = () => {
+    main.scrollIntoView({ block: "start" });
+    if (!outline || area.scrollWidth <= area.clientWidth) return;
+    const box = outline.getBoundingClientRect();
+    const frame = area.getBoundingClientRect();
+    if (box.left < frame.left || box.right > frame.right) {
+      area.scrollLeft += box.left - frame.left - (frame.width - box.width) / 2;
+    }
+  };
   for (const link of section.querySelectorAll("ul.flags a, ul.changes a")) {
     link.addEventListener("click", (event) => {
       event.preventDefault();
       board.show(Number(link.dataset.step));
+      bringIntoView();
     });
   }
   const use = () => {

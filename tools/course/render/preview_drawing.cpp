@@ -1,9 +1,12 @@
 // The storyboard as one SVG file that needs no script. Above the player's
 // stage a bar names the animation; below it a timeline shows the phases
 // (numbered, with their duration; bar width = time, the dark end = the hold
-// the phase ends on, a tick for each step) with a playhead, then the step on
-// show, the flags and a legend. The outline of the picture on show and the
-// playhead play the first pass by SVG animation.
+// the phase ends on, a tick for each step, a mark over each flagged step)
+// with a playhead, then the step on show, the flags, with --changes what
+// changed since the release, and a legend. The outline of the picture on
+// show and the playhead play the first pass by SVG animation.
+#include <algorithm>
+
 #include "tools/course/core/animation_preview.h"
 #include "tools/course/render/preview_documents.h"
 #include "tools/course/render/preview_markup.h"
@@ -23,7 +26,7 @@ constexpr int timeline_bar_height = 16;
 constexpr int status_line = timeline_top + 52;
 constexpr int flags_top = status_line + 8;
 constexpr int flag_line = 15;
-constexpr int legend_height = 58;
+constexpr int legend_height = 6 * 16 + 10;
 
 std::string seconds(double value) {
     return decimal(value, 3) + "s";
@@ -52,11 +55,12 @@ std::string timeline(const AnimationPreview& a, const Storyboard& board) {
                    "\" width=\"" + decimal(hold, 2) + "\" height=\"" + number(timeline_bar_height) +
                    "\" fill=\"#34495e\"/>";
         }
-        // The phase's number and duration where they fit.
+        // The phase's number and duration where they fit, on a light halo
+        // that keeps them readable on the dark hold.
         const std::string text =
             number(static_cast<int>(i) + 1) + " \xC2\xB7 " + decimal(phase.seconds, 1) + " s";
         if (bar > 6.5 * static_cast<double>(text.size())) {
-            svg += "<text class=\"small\" x=\"" + decimal(at + 3, 1) + "\" y=\"" +
+            svg += "<text class=\"small phase-label\" x=\"" + decimal(at + 3, 1) + "\" y=\"" +
                    number(bar_top + 12) + "\">" + text + "</text>";
         }
         svg += "<line x1=\"" + decimal(at + bar, 2) + "\" y1=\"" + number(timeline_top + 3) +
@@ -72,6 +76,17 @@ std::string timeline(const AnimationPreview& a, const Storyboard& board) {
         ticks += "M" + x + "," + number(bar_top + timeline_bar_height) + "v4";
     }
     svg += "<path d=\"" + ticks + "\" stroke=\"#34495e\" stroke-width=\"1\"/>\n";
+    // A mark over the time of each flagged step.
+    for (const Flag& flag : a.flags) {
+        const double from = board.starts[static_cast<std::size_t>(flag.first)];
+        const double to = board.starts[static_cast<std::size_t>(flag.last)] +
+                          preview_seconds(a.steps[static_cast<std::size_t>(flag.last)].delay);
+        svg += "<rect class=\"mark\" x=\"" + decimal(timeline_left + from * scale, 2) + "\" y=\"" +
+               number(timeline_top) + "\" width=\"" +
+               decimal(std::max((to - from) * scale, 3.0), 2) + "\" height=\"5\" fill=\"" +
+               (flag.reason.empty() ? "#d62728" : "#8c8c8c") + "\"><title>step " +
+               number(flag.first + 1) + ": " + xml_text(flag.text) + "</title></rect>\n";
+    }
     svg += "<text class=\"small\" x=\"" + number(timeline_left) + "\" y=\"" +
            number(timeline_top + 40) + "\">" + number(static_cast<int>(board.phases.size())) +
            (board.phases.size() == 1 ? " phase, " : " phases, ") +
@@ -79,7 +94,7 @@ std::string timeline(const AnimationPreview& a, const Storyboard& board) {
            " s a pass here; the player plays " + number(a.passes) +
            (a.passes == 1 ? " pass" : " passes") + "</text>\n";
     svg += "<line class=\"playhead\" x1=\"" + number(timeline_left) + "\" y1=\"" +
-           number(timeline_top) + "\" x2=\"" + number(timeline_left) + "\" y2=\"" +
+           number(timeline_top + 5) + "\" x2=\"" + number(timeline_left) + "\" y2=\"" +
            number(bar_top + timeline_bar_height + 6) + "\" stroke=\"#e67e22\" stroke-width=\"3\">";
     if (board.total > 0) {
         svg +=
@@ -121,38 +136,61 @@ std::string flag_lines(const AnimationPreview& a) {
     return svg + "</g>\n";
 }
 
+// With --changes, what changed since the release, as the page lists it.
+int change_line_count(const AnimationPreview& a) {
+    if (!a.compared) return 0;
+    return 1 + static_cast<int>(a.changes.size());
+}
+
+std::string change_lines(const AnimationPreview& a, int top) {
+    if (!a.compared) return "";
+    std::string svg =
+        "<g class=\"changes\">\n<text class=\"small\" x=\"" + number(timeline_left) + "\" y=\"" +
+        number(top + 12) + "\">" +
+        (a.changes.empty() ? "No step changed since the release." : "Changed since the release:") +
+        "</text>\n";
+    int line = 1;
+    for (const StepChange& change : a.changes) {
+        svg += "<text class=\"change small\" x=\"" + number(timeline_left + 8) + "\" y=\"" +
+               number(top + 12 + flag_line * line++) + "\">" + xml_text(describe(change)) +
+               "</text>\n";
+    }
+    return svg + "</g>\n";
+}
+
+// The legend: one key a row, each beside its line of text.
 std::string legend(const std::string& id, int top) {
-    const auto row = [top](int line) { return number(top + 14 + 16 * line); };
+    const auto row = [top](int line) { return top + 6 + 16 * line; };
+    const auto text = [&](int line, const std::string& words) {
+        return "<text class=\"small\" x=\"46\" y=\"" + number(row(line) + 10) + "\">" + words +
+               "</text>\n";
+    };
     std::string svg = "<g class=\"legend\">\n<rect x=\"0\" y=\"" + number(top) + "\" width=\"" +
                       number(width) + "\" height=\"" + number(legend_height) +
                       "\" fill=\"#ecf0f4\"/>\n";
-    svg += "<rect x=\"8\" y=\"" + number(top + 4) +
-           "\" width=\"24\" height=\"13\" fill=\"#d6e4f0\" stroke=\"#4a78a8\"/>"
-           "<text class=\"small\" x=\"38\" y=\"" +
-           row(0) + "\">a place (top left = x, y); names: last two digits of the file</text>\n";
-    svg += "<rect x=\"8\" y=\"" + number(top + 20) +
-           "\" width=\"24\" height=\"13\" fill=\"none\" stroke=\"#d62728\" stroke-width=\"2\"/>"
-           "<text class=\"small\" x=\"38\" y=\"" +
-           row(1) + "\">a flagged step: a likely mistake</text>\n";
-    svg += "<rect x=\"8\" y=\"" + number(top + 36) +
-           "\" width=\"24\" height=\"13\" fill=\"none\" stroke=\"#e67e22\" stroke-width=\"2\"/>"
-           "<text class=\"small\" x=\"38\" y=\"" +
-           row(2) + "\">the picture on show, with its name</text>\n";
-    svg += "<line x1=\"330\" y1=\"" + number(top + 10) + "\" x2=\"360\" y2=\"" + number(top + 10) +
-           "\" stroke=\"#2f6ea5\" stroke-width=\"2\" marker-end=\"url(#" + id +
-           "-walk)\"/><text class=\"small\" x=\"368\" y=\"" + row(0) +
-           "\">a walk of one part, moves of " + number(static_cast<int>(jump_distance)) +
-           " px or less</text>\n";
-    svg += "<line x1=\"330\" y1=\"" + number(top + 26) + "\" x2=\"360\" y2=\"" + number(top + 26) +
-           "\" stroke=\"#a0784a\" stroke-dasharray=\"4 3\" marker-end=\"url(#" + id +
-           "-jump)\"/><text class=\"small\" x=\"368\" y=\"" + row(1) +
-           "\">where another part starts</text>\n";
-    svg += "<rect x=\"330\" y=\"" + number(top + 36) +
-           "\" width=\"30\" height=\"13\" fill=\"none\" stroke=\"#b3a58a\" "
-           "stroke-dasharray=\"5 4\"/><text class=\"small\" x=\"368\" y=\"" +
-           row(2) + "\">range: x " + number(ZQ_ANM_STEP_X_MIN) + "\xE2\x80\x93" +
-           number(ZQ_ANM_STEP_X_MAX) + ", y " + number(ZQ_ANM_STEP_Y_MIN) + "\xE2\x80\x93" +
-           number(ZQ_ANM_STEP_Y_MAX) + "</text>\n";
+    svg += "<rect x=\"8\" y=\"" + number(row(0)) +
+           "\" width=\"30\" height=\"12\" fill=\"#d6e4f0\" stroke=\"#4a78a8\"/>" +
+           text(0, "a place (top left = x, y); names: last two digits of the file");
+    svg += "<line x1=\"8\" y1=\"" + number(row(1) + 6) + "\" x2=\"36\" y2=\"" + number(row(1) + 6) +
+           "\" stroke=\"#2f6ea5\" stroke-width=\"2\" marker-end=\"url(#" + id + "-walk)\"/>" +
+           text(1, "a walk of one part, moves of " + number(static_cast<int>(jump_distance)) +
+                       " px or less");
+    svg += "<line x1=\"8\" y1=\"" + number(row(2) + 6) + "\" x2=\"36\" y2=\"" + number(row(2) + 6) +
+           "\" stroke=\"#a0784a\" stroke-dasharray=\"4 3\" marker-end=\"url(#" + id + "-jump)\"/>" +
+           text(2, "where another part starts");
+    svg +=
+        "<rect x=\"8\" y=\"" + number(row(3)) +
+        "\" width=\"30\" height=\"12\" fill=\"none\" stroke=\"#d62728\" stroke-width=\"2\"/>" +
+        text(3, "a flagged step: a likely mistake, marked on the timeline too (grey: on purpose)");
+    svg += "<rect x=\"8\" y=\"" + number(row(4)) +
+           "\" width=\"30\" height=\"12\" fill=\"none\" stroke=\"#e67e22\" stroke-width=\"2\"/>" +
+           text(4, "the picture on show, with its name");
+    svg += "<rect x=\"8\" y=\"" + number(row(5)) +
+           "\" width=\"30\" height=\"12\" fill=\"none\" stroke=\"#b3a58a\" "
+           "stroke-dasharray=\"5 4\"/>" +
+           text(5, "range: x " + number(ZQ_ANM_STEP_X_MIN) + "\xE2\x80\x93" +
+                       number(ZQ_ANM_STEP_X_MAX) + ", y " + number(ZQ_ANM_STEP_Y_MIN) +
+                       "\xE2\x80\x93" + number(ZQ_ANM_STEP_Y_MAX));
     return svg + "</g>\n";
 }
 
@@ -170,7 +208,8 @@ std::string header(const AnimationPreview& a) {
 std::string preview_svg(const AnimationPreview& a) {
     const Storyboard board = make_storyboard(a.steps);
     const std::string id = anchor(a);
-    const int legend_top = flags_top + flag_line * static_cast<int>(a.flags.size()) + 4;
+    const int changes_top = flags_top + flag_line * static_cast<int>(a.flags.size()) + 4;
+    const int legend_top = changes_top + (a.compared ? flag_line * change_line_count(a) + 4 : 0);
     const int height = legend_top + legend_height;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"storyboard\" width=\"" +
@@ -184,6 +223,7 @@ std::string preview_svg(const AnimationPreview& a) {
     svg += timeline(a, board);
     svg += status_lines(a, board);
     svg += flag_lines(a);
+    svg += change_lines(a, changes_top);
     svg += legend(id, legend_top);
     return svg + "</svg>\n";
 }

@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
-#include "tools/course/core/windows1252.h"
+#include "tools/course/core/name_display.h"
 #include "tools/host/module_client.h"
 
 namespace zq::course {
 
 std::string xml_text(const std::string& text) {
     std::string out;
-    for (const char c : windows1252_to_utf8(text)) {
+    // XML has no room for a control character, not even as a reference:
+    // they show as the tool's text shows them (<1B>), escaped below.
+    for (const char c : printable(text)) {
         switch (c) {
             case '&':
                 out += "&amp;";

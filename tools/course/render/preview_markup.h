@@ -9,7 +9,8 @@
 
 namespace zq::course {
 
-// Latin-1 text as UTF-8 with the characters markup reserves escaped.
+// Latin-1 text as UTF-8 with the characters markup reserves escaped, and
+// control bytes and the bytes that stand for no character shown as <1B>.
 std::string xml_text(const std::string& text);
 std::string decimal(double value, int places);
 std::string number(int value);

@@ -1,10 +1,10 @@
 // The preview report as its document, written to the file the command line
-// named: the flags that count listed on standard error, then what was
-// written.
+// named: the flags that count and the expected flags not raised listed on
+// standard error, then what was written.
 #include <string>
 
 #include "tools/course/core/exit_status.h"
-#include "tools/course/core/windows1252.h"
+#include "tools/course/core/name_display.h"
 #include "tools/course/io/files.h"
 #include "tools/course/render/preview_documents.h"
 #include "tools/course/render/render.h"
@@ -16,14 +16,20 @@ std::string number(int value) {
     return std::to_string(value);
 }
 
-// Prints each flag that counts on standard error.
+// Prints each flag that counts, and each expected flag that matched none, on
+// standard error.
 void print_flags(const AnimationPreview& preview) {
+    const std::string name = printable(animation_name(preview));
     for (const Flag& flag : preview.flags) {
         if (!flag.reason.empty()) continue;
-        report_error("preview: " + windows1252_to_utf8(animation_name(preview)) + " step " +
-                     number(flag.first + 1) +
+        report_error("preview: " + name + " step " + number(flag.first + 1) +
                      (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
-                     windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
+                     printable(flag.text) + " (" + flag_name(flag.kind) + ")");
+    }
+    for (const ExpectedFlag& entry : preview.unmatched) {
+        report_error("preview: " + name + ": preview_expected_flags.txt line " +
+                     number(entry.line) + " expects a flag " + flag_name(entry.kind) + ":" +
+                     number(entry.step) + ", which " + name + " does not raise");
     }
 }
 
@@ -36,17 +42,21 @@ int emit_preview(const PreviewReport& report, int status) {
                            : "animation " + number(animations.front().index) + ", " +
                                  number(static_cast<int>(animations.front().steps.size())) +
                                  " steps a pass";
-    int flagged = 0, changed = 0;
+    int flagged = 0, unmatched = 0, changed = 0;
     for (const AnimationPreview& preview : animations) {
         print_flags(preview);
         flagged += counted_flags(preview);
+        unmatched += static_cast<int>(preview.unmatched.size());
         changed += static_cast<int>(preview.changes.size());
     }
     what +=
         flagged == 0 ? ", no flags" : ", " + number(flagged) + (flagged == 1 ? " flag" : " flags");
+    if (unmatched > 0)
+        what += ", " + number(unmatched) + " expected " + (unmatched == 1 ? "flag" : "flags") +
+                " not raised";
     if (changes)
-        what += ", " + number(changed) + (changed == 1 ? " step" : " steps") +
-                " changed since the release";
+        what +=
+            ", " + number(changed) + (changed == 1 ? " change" : " changes") + " since the release";
     const std::string error = write_output(
         output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
     if (!error.empty()) {

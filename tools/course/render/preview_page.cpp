@@ -1,9 +1,10 @@
 // Every animation on one HTML page. Each has its controls, its stage fitted
-// to the area its places use (a button shows the whole stage), its steps
-// listed beside the stage on a wide window, a timeline to seek on, and the
-// flags and changes as links to their step. The page's style and script are
-// files of their own, put into the tool at build time (preview.css,
-// preview.js).
+// to the area its places use (a button shows the whole stage) with its
+// timeline right under it, the flags marked on the timeline, and beside the
+// stage on a wide window (under the timeline on a narrow one, a link away)
+// the flags and changes as links to their step and the list of steps. The
+// page's style and script are files of their own, put into the tool at build
+// time (preview.css, preview.js).
 #include <string_view>
 
 #include "tools/course/core/animation_preview.h"
@@ -68,6 +69,17 @@ std::string timeline(const AnimationPreview& a, const Storyboard& board) {
     }
     for (const double start : board.starts)
         html += "<i class=\"tick\" style=\"left:" + percent(start, board.total) + "\"></i>";
+    // A mark over the time of each flagged step, as a linter marks the gutter.
+    for (const Flag& flag : a.flags) {
+        const double from = board.starts[static_cast<std::size_t>(flag.first)];
+        const double to = board.starts[static_cast<std::size_t>(flag.last)] +
+                          preview_seconds(a.steps[static_cast<std::size_t>(flag.last)].delay);
+        html += "<i class=\"mark" + std::string(flag.reason.empty() ? "" : " expected") +
+                "\" data-step=\"" + number(flag.first) +
+                "\" style=\"left:" + percent(from, board.total) +
+                ";width:" + percent(to - from, board.total) + "\" title=\"step " +
+                number(flag.first + 1) + ": " + xml_text(flag.text) + "\"></i>";
+    }
     html += time_axis(board.total);
     return html + "<div class=\"playhead\"></div></div>\n";
 }
@@ -78,11 +90,16 @@ std::string step_list(const AnimationPreview& a) {
         if (flag.reason.empty())
             for (int s = flag.first; s <= flag.last; ++s)
                 flagged[static_cast<std::size_t>(s)] = true;
+    // A list box: Tab reaches it, the arrow keys, Home and End step.
     std::string html =
-        "<ol class=\"steps\" aria-label=\"steps of animation " + number(a.index) + "\">";
+        "<ol class=\"steps\" tabindex=\"0\" role=\"listbox\" aria-label=\"steps of "
+        "animation " +
+        number(a.index) + "\">";
     for (std::size_t i = 0; i < a.steps.size(); ++i) {
         const PreviewStep& s = a.steps[i];
-        html += std::string("<li") + (flagged[i] ? " class=\"flagged\"" : "") + " data-step=\"" +
+        html += std::string("<li role=\"option\" aria-selected=\"false\" id=\"") + anchor(a) +
+                "-s" + number(static_cast<int>(i)) + "\"" +
+                (flagged[i] ? " class=\"flagged\"" : "") + " data-step=\"" +
                 number(static_cast<int>(i)) + "\">" + number(static_cast<int>(i) + 1) +
                 " \xC2\xB7 " + xml_text(s.file) + " " + number(s.x) + ", " + number(s.y) +
                 " \xC2\xB7 d" + number(s.delay) + "</li>";
@@ -92,8 +109,8 @@ std::string step_list(const AnimationPreview& a) {
 
 std::string flag_list(const AnimationPreview& a) {
     if (a.flags.empty()) return "";
-    std::string html =
-        "<ul class=\"flags\" aria-label=\"flags of animation " + number(a.index) + "\">";
+    std::string html = "<ul class=\"flags\" id=\"" + anchor(a) +
+                       "-flags\" aria-label=\"flags of animation " + number(a.index) + "\">";
     for (const Flag& flag : a.flags) {
         const std::string steps =
             "step " + number(flag.first + 1) +
@@ -112,19 +129,25 @@ std::string change_list(const AnimationPreview& a) {
     if (a.changes.empty()) return "<p class=\"changes\">No step changed since the release.</p>\n";
     std::string html = "<ul class=\"changes\" aria-label=\"changes since the release\">";
     for (const StepChange& change : a.changes) {
-        const int shown = std::min(change.step, static_cast<int>(a.steps.size()) - 1);
-        html += step_link(shown, xml_text(describe(change)), "change");
+        const int step = change.step >= 0 ? change.step : change.release_step;
+        if (step < 0) {
+            html += "<li class=\"change\">" + xml_text(describe(change)) + "</li>";
+        } else {
+            const int shown = std::min(step, static_cast<int>(a.steps.size()) - 1);
+            html += step_link(shown, xml_text(describe(change)), "change");
+        }
     }
     return html + "</ul>\n";
 }
 
-// As wide as the column, as long as the stage still fits the window's height
-// with its controls and at most three pixels to a stage unit; never less
-// than a pixel to a unit, so that names keep their size.
+// The stage's size, worked out by the style sheet from the view's width in
+// stage units and its shape: as wide as the window allows beside the lists,
+// at most three pixels to a stage unit, and low enough for the timeline to
+// fit under it in the window; never less than a pixel to a unit, so that
+// names keep their size (a narrow window scrolls the stage sideways).
 std::string stage_size(const StageView& view) {
-    return "width:min(100%," + number(3 * view.width) + "px,(100vh - 140px) * " +
-           number(view.width) + " / " + number(view.height) + ");min-width:" + number(view.width) +
-           "px";
+    return "--units:" + number(view.width) +
+           "px;--aspect:" + decimal(static_cast<double>(view.width) / view.height, 4);
 }
 
 // The stage fitted to the area its places use; the script switches to the
@@ -143,6 +166,12 @@ std::string stage(const AnimationPreview& a, const Storyboard& board) {
 }
 
 std::string controls(const AnimationPreview& a) {
+    int counted = 0;
+    for (const Flag& flag : a.flags) counted += flag.reason.empty() ? 1 : 0;
+    const std::string to_flags = counted == 0 ? ""
+                                              : "<a class=\"to-flags\" href=\"#" + anchor(a) +
+                                                    "-flags\">\xE2\x9A\x91 " + number(counted) +
+                                                    (counted == 1 ? " flag" : " flags") + "</a>";
     return "<div class=\"controls\"><button type=\"button\" class=\"play\">\xE2\x96\xB6 "
            "Play</button><button type=\"button\" class=\"back\" aria-label=\"previous "
            "step\">\xE2\x97\x80 Step</button><button type=\"button\" class=\"forward\" "
@@ -151,7 +180,7 @@ std::string controls(const AnimationPreview& a) {
            "selected>1\xC3\x97</option><option value=\"2\">2\xC3\x97</option></select></label>"
            "<button type=\"button\" class=\"whole\" aria-pressed=\"false\">whole "
            "stage</button><output>step 1 of " +
-           number(static_cast<int>(a.steps.size())) + "</output></div>\n";
+           number(static_cast<int>(a.steps.size())) + "</output>" + to_flags + "</div>\n";
 }
 
 std::string section(const AnimationPreview& a) {
@@ -165,9 +194,10 @@ std::string section(const AnimationPreview& a) {
            (board.phases.size() == 1 ? " phase, " : " phases, ") +
            number(static_cast<int>(a.steps.size())) + " steps, " + decimal(board.total, 1) +
            " s a pass here; the player plays " + number(a.passes) +
-           (a.passes == 1 ? " pass" : " passes") + "</p>\n" + controls(a) + "<div class=\"view\">" +
-           stage(a, board) + step_list(a) + "</div>\n" + timeline(a, board) + flag_list(a) +
-           change_list(a) + "</section>\n";
+           (a.passes == 1 ? " pass" : " passes") +
+           "</p>\n<div class=\"view\"><div class=\"main\">" + controls(a) + stage(a, board) +
+           timeline(a, board) + "</div>\n<div class=\"side\">" + flag_list(a) + change_list(a) +
+           step_list(a) + "</div></div>\n</section>\n";
 }
 
 std::string legend() {
@@ -188,22 +218,28 @@ std::string legend() {
            "<li><span class=\"key walk\"></span> a part's walk, first to last picture; a walk "
            "back over the same stretch runs in a lane beside it. <span class=\"key "
            "start\"></span> where a further part starts.</li>"
-           "<li><span class=\"key flag\"></span> a flag: a likely mistake, listed under the "
-           "timeline as a link to its step. Flagged: a jump of more than " +
-           jump +
-           " px inside a path; a part that stood still and then moves 1 to 3 px, unlike the move "
-           "before or after it; a hold under half the "
-           "animation's median hold; a value outside the stated ranges; a part that runs beside "
-           "the line its path or picture drew before (a wrong row, a picture leaving its part's "
-           "path). Grey flags are on purpose, with the reason.</li>"
+           "<li><span class=\"key flag\"></span> a flag: a likely mistake, marked on the timeline "
+           "and listed beside the stage as a link to its step. Flagged: a step where its walk's "
+           "own regular move does not put it (moved along or across, swapped with its neighbour, "
+           "the step before shown again, a picture standing at one place once elsewhere, a lone "
+           "step out of its path); a part that stood still and then moves 1 to 3 px; a part "
+           "beside the line its path or picture drew before; a picture on another part's walk, "
+           "or out of the order its part turns through; a delay between the moves' " +
+           number(ZQ_ANM_STEP_DELAY_MIN) + " to " + number(rhythm::longest_motion_delay) +
+           " and the holds' " + number(rhythm::shortest_hold) + " to " +
+           number(ZQ_ANM_STEP_DELAY_MAX) +
+           ", a phase without its closing hold, a step unlike the delay of its run; a value "
+           "outside the stated ranges. Grey flags are on purpose, with the reason.</li>"
            "<li><span class=\"key on-show\"></span> the picture on show, outlined and named on its "
            "tag, so nothing under it is hidden. <span class=\"key ghost\"></span> with --changes: "
            "where the release showed the steps an edit moved or removed.</li>"
            "<li>The timeline: one bar per phase, numbered, with its duration; its width is time, "
-           "the dark end the hold it ends on; a tick for each step and seconds below. Click or "
-           "drag on it to seek. A step of delay d shows for (d + 1) tenths of a second.</li>"
+           "the dark end the hold it ends on; a tick for each step, a red mark over each flagged "
+           "step, and seconds below. Click or drag on it to seek. A step of delay d shows for "
+           "(d + 1) tenths of a second.</li>"
            "<li>Keys: Space plays and pauses, \xE2\x86\x90 and \xE2\x86\x92 step, on the "
-           "storyboard last used (or the first in view).</li></ul></details>\n";
+           "storyboard last used (or the first in view); in a list of steps, \xE2\x86\x91, "
+           "\xE2\x86\x93, Home and End.</li></ul></details>\n";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // the starts of later paths as dashed lines; each walk as an arrowed line in
 // its own lane, so a part that goes out and comes back on one row shows two
 // lines; badges counting the pictures of a place; picture names; the flags
-// in red; and the picture on show.
+// in red (grey when the course has them on purpose); and the picture on
+// show, its name on a tag beside it that never covers a badge. Positions are
+// drawn within a band around the stage, so a value far off it (flagged)
+// still makes a drawing a renderer can show.
 #include "tools/course/render/preview_stage.h"
 
 #include <algorithm>
@@ -19,11 +22,32 @@
 namespace zq::course {
 namespace {
 
+// Where a position is drawn: the module may hand out any int, and a value
+// far off the stage (flagged) is drawn at the edge of this band.
+int drawn_at(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, -stage_width, 2 * stage_width));
+}
+
+// A place or step as drawn.
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+Spot spot(const Place& p) {
+    return {drawn_at(p.x), drawn_at(p.y)};
+}
+Spot spot(const PreviewStep& s) {
+    return {drawn_at(s.x), drawn_at(s.y)};
+}
+
 std::size_t at(int index) {
     return static_cast<std::size_t>(index);
 }
 
 constexpr int view_margin = 40;
+// The tag with the name of the picture on show.
+constexpr int tag_width = box_width;
+constexpr int tag_height = 15;
 // A fitted view is at least this big, so that a still animation does not
 // fill the window with one box.
 constexpr int smallest_view_width = 320;
@@ -32,6 +56,7 @@ constexpr int smallest_view_height = 160;
 constexpr double lane_width = 5.0;
 
 constexpr const char* flag_colour = "#d62728";
+constexpr const char* excused_colour = "#8c8c8c";
 constexpr const char* highlight_colour = "#e67e22";
 
 struct Box {
@@ -86,7 +111,7 @@ double label_width(const std::string& text) {
     return 0.62 * label_size * static_cast<double>(text.size()) + 3;
 }
 
-void name_place(Layout& layout, std::string& svg, const Place& place, const std::string& text,
+void name_place(Layout& layout, std::string& svg, const Spot& place, const std::string& text,
                 bool walk_end) {
     const double w = label_width(text), h = label_size + 4;
     const double left = place.x - 2 - w, right = place.x + box_width + 2;
@@ -111,16 +136,15 @@ std::string ghost(const AnimationPreview& a) {
     std::set<std::pair<int, int>> drawn;
     for (const StepChange& change : a.changes) {
         const PreviewStep& s = change.before;
-        if (change.kind == ChangeKind::added ||
-            (change.kind == ChangeKind::changed && s.x == change.after.x && s.y == change.after.y))
-            continue;
-        if (!drawn.insert({s.x, s.y}).second) continue;
-        svg += "<rect x=\"" + number(s.x) + "\" y=\"" + number(s.y) + "\" width=\"" +
-               number(box_width) + "\" height=\"" + number(box_height) +
+        const bool gone = change.kind == ChangeKind::removed ||
+                          (change.kind == ChangeKind::changed && change.moved);
+        if (!gone || !drawn.insert({s.x, s.y}).second) continue;
+        svg += "<rect x=\"" + number(drawn_at(s.x)) + "\" y=\"" + number(drawn_at(s.y)) +
+               "\" width=\"" + number(box_width) + "\" height=\"" + number(box_height) +
                "\" fill=\"#c9c9c9\" fill-opacity=\"0.35\" stroke=\"#7f7f7f\" "
                "stroke-dasharray=\"3 2\"><title>at the release: " +
                xml_text(s.file) + " at " + number(s.x) + ", " + number(s.y) + " (step " +
-               number(change.step + 1) + ")</title></rect>\n";
+               number(change.release_step + 1) + ")</title></rect>\n";
     }
     return svg + "</g>\n";
 }
@@ -148,13 +172,14 @@ std::string places(const AnimationPreview& a, const Storyboard& board) {
                        " (step " + shown_at[{static_cast<int>(p), picture}] + ")",
                    "\n");
         svg += "<g class=\"place\"><title>" + tip + "</title>";
+        const Spot at_place = spot(place);
         if (boxed[p] || place.pictures.size() > 1) {
-            svg += "<rect x=\"" + number(place.x) + "\" y=\"" + number(place.y) + "\" width=\"" +
-                   number(box_width) + "\" height=\"" + number(box_height) +
+            svg += "<rect x=\"" + number(at_place.x) + "\" y=\"" + number(at_place.y) +
+                   "\" width=\"" + number(box_width) + "\" height=\"" + number(box_height) +
                    "\" fill=\"#d6e4f0\" fill-opacity=\"0.8\" stroke=\"#4a78a8\"/>";
         } else {
-            svg += "<circle cx=\"" + number(place.x + box_width / 2) + "\" cy=\"" +
-                   number(place.y + box_height / 2) + "\" r=\"2.5\" fill=\"#4a78a8\"/>";
+            svg += "<circle cx=\"" + number(at_place.x + box_width / 2) + "\" cy=\"" +
+                   number(at_place.y + box_height / 2) + "\" r=\"2.5\" fill=\"#4a78a8\"/>";
         }
         svg += "</g>\n";
     }
@@ -164,8 +189,8 @@ std::string places(const AnimationPreview& a, const Storyboard& board) {
 std::string path_starts(const Storyboard& board, const std::string& id) {
     std::string svg;
     for (const int i : board.path_starts) {
-        const Place& from = place_of(board, i - 1);
-        const Place& to = place_of(board, i);
+        const Spot from = spot(place_of(board, i - 1));
+        const Spot to = spot(place_of(board, i));
         svg += "<polyline class=\"path-start\" points=\"" + centre_of(from.x, from.y) + " " +
                centre_of(to.x, to.y) +
                "\" fill=\"none\" stroke=\"#a0784a\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\" "
@@ -190,21 +215,21 @@ std::string walks(const Storyboard& board, const std::string& id) {
             lane = std::max(lane, walks_over[stretches.back()]);
         }
         for (const auto& stretch : stretches) walks_over[stretch] = lane + 1;
-        const Place& first = place_of(board, walk.steps.front());
-        const Place& second = place_of(board, walk.steps[1]);
-        const Place& last = place_of(board, walk.steps.back());
+        const Spot first = spot(place_of(board, walk.steps.front()));
+        const Spot second = spot(place_of(board, walk.steps[1]));
+        const Spot last = spot(place_of(board, walk.steps.back()));
         double dx = last.x - first.x, dy = last.y - first.y;
         if (dx == 0 && dy == 0) {
             dx = second.x - first.x;
             dy = second.y - first.y;
         }
-        const double length = std::hypot(dx, dy);
+        const double length = std::max(std::hypot(dx, dy), 1.0);
         // Lanes alternate to either side of the stretch's own line.
         const double side = lane == 0 ? 0 : ((lane + 1) / 2) * lane_width * (lane % 2 ? 1 : -1);
         const double ox = -dy / length * side, oy = dx / length * side;
         std::string points;
         for (const int s : walk.steps) {
-            const Place& p = place_of(board, s);
+            const Spot p = spot(place_of(board, s));
             add_to(points, centre_of(p.x + ox, p.y + oy), " ");
         }
         svg += "<polyline class=\"walk\" data-lane=\"" + number(lane) + "\" points=\"" + points +
@@ -215,11 +240,14 @@ std::string walks(const Storyboard& board, const std::string& id) {
     return svg;
 }
 
-std::string badges(const Storyboard& board, Layout& layout) {
+// Badges counting the pictures of each place shared; their boxes go to
+// `boxes`.
+std::string badges(const Storyboard& board, Layout& layout, std::vector<Box>& boxes) {
     std::string svg;
-    for (const Place& place : board.places) {
-        if (place.pictures.size() < 2) continue;
-        const std::string text = "\xC3\x97" + number(static_cast<int>(place.pictures.size()));
+    for (const Place& shared : board.places) {
+        if (shared.pictures.size() < 2) continue;
+        const Spot place = spot(shared);
+        const std::string text = "\xC3\x97" + number(static_cast<int>(shared.pictures.size()));
         const double w = 8 + 7.5 * static_cast<double>(text.size() - 1), h = 14;
         const double right = place.x + box_width - w / 2, left = place.x - w / 2;
         const Box b = layout.place({{right, place.y - h / 2},
@@ -229,6 +257,7 @@ std::string badges(const Storyboard& board, Layout& layout) {
                                     {place.x + box_width + 2, place.y + (box_height - h) / 2},
                                     {place.x - w - 2, place.y + (box_height - h) / 2}},
                                    w, h);
+        boxes.push_back(b);
         svg += "<g class=\"badge\"><rect x=\"" + decimal(b.x0, 1) + "\" y=\"" + decimal(b.y0, 1) +
                "\" width=\"" + decimal(w, 1) + "\" height=\"" + decimal(h, 1) +
                "\" rx=\"7\" fill=\"#4a78a8\"/><text class=\"badge-text\" x=\"" +
@@ -245,7 +274,7 @@ std::string names(const AnimationPreview& a, const Storyboard& board, Layout& la
         const int place = board.place_of_step[at(step)];
         const std::string text = picture_label(a.steps[at(step)].file);
         if (named.insert({place, text}).second)
-            name_place(layout, svg, place_of(board, step), text, walk_end);
+            name_place(layout, svg, spot(place_of(board, step)), text, walk_end);
     };
     for (const Walk& walk : board.walks) {
         name(walk.steps.front(), false);
@@ -259,7 +288,7 @@ std::string names(const AnimationPreview& a, const Storyboard& board, Layout& la
         const Place& place = board.places[p];
         if (!walked[p] &&
             named.insert({static_cast<int>(p), picture_label(place.pictures.front())}).second)
-            name_place(layout, svg, place, picture_label(place.pictures.front()), false);
+            name_place(layout, svg, spot(place), picture_label(place.pictures.front()), false);
     }
     return svg;
 }
@@ -273,35 +302,41 @@ std::string flags(const AnimationPreview& a, const Storyboard& board) {
     for (std::size_t f = 0; f < a.flags.size(); ++f) {
         const Flag& flag = a.flags[f];
         const bool counts = flag.reason.empty();
-        svg += "<g class=\"flag-mark\" data-flag=\"" + number(static_cast<int>(f)) + "\"" +
-               (counts ? "" : " opacity=\"0.45\"") + "><title>step " + number(flag.first + 1) +
-               ": " + xml_text(flag.text) + "</title>";
+        const char* colour = counts ? flag_colour : excused_colour;
+        svg += "<g class=\"flag-mark" + std::string(counts ? "" : " expected") + "\" data-flag=\"" +
+               number(static_cast<int>(f)) + "\"><title>step " + number(flag.first + 1) + ": " +
+               xml_text(flag.text) + "</title>";
         // A ring round the first step flagged, and a line through the rest
         // of a stretch, which leaves the names under it readable.
-        const Place& first = place_of(board, flag.first);
+        const Spot first = spot(place_of(board, flag.first));
         const int x = on_stage(first.x, 0, stage_width - box_width);
         const int y = on_stage(first.y, 0, stage_height - box_height);
         svg += "<rect x=\"" + number(x - 3) + "\" y=\"" + number(y - 3) + "\" width=\"" +
                number(box_width + 6) + "\" height=\"" + number(box_height + 6) +
-               "\" rx=\"4\" fill=\"none\" stroke=\"" + flag_colour + "\" stroke-width=\"2.5\"/>";
+               "\" rx=\"4\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.5\"/>";
         if (flag.last > flag.first) {
             std::string points;
             for (int s = flag.first; s <= flag.last; ++s) {
-                const Place& p = place_of(board, s);
+                const Spot p = spot(place_of(board, s));
                 add_to(points, centre_of(p.x, p.y), " ");
             }
-            svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + flag_colour +
+            svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour +
                    "\" stroke-width=\"3\" stroke-opacity=\"0.7\"/>";
         }
-        if (flag.kind == FlagKind::jump) {
-            int from = flag.first - 1;
-            while (from >= 0 && board.path_of_step[at(from)] != board.path_of_step[at(flag.first)])
-                --from;
-            if (from >= 0) {
-                const Place& p = place_of(board, from);
-                const Place& q = place_of(board, flag.first);
-                svg += "<polyline points=\"" + centre_of(p.x, p.y) + " " + centre_of(q.x, q.y) +
-                       "\" fill=\"none\" stroke=\"" + flag_colour +
+        // A slip: a dashed line from where its walk puts it (or from the
+        // step its path showed before) to where it stands.
+        if (const Slip* slip = flag.kind == FlagKind::slip ? board.slip_at(flag.first) : nullptr) {
+            const Spot q = spot(place_of(board, flag.first));
+            std::string from;
+            if (slip->placed) {
+                from = centre_of(drawn_at(slip->x), drawn_at(slip->y));
+            } else if (slip->before >= 0) {
+                const Spot left = spot(place_of(board, slip->before));
+                from = centre_of(left.x, left.y);
+            }
+            if (!from.empty()) {
+                svg += "<polyline points=\"" + from + " " + centre_of(q.x, q.y) +
+                       "\" fill=\"none\" stroke=\"" + colour +
                        "\" stroke-width=\"2\" stroke-dasharray=\"5 3\"/>";
             }
         }
@@ -310,15 +345,38 @@ std::string flags(const AnimationPreview& a, const Storyboard& board) {
     return svg;
 }
 
-// The picture on show: an orange outline and its name on a tag above its
-// left corner, both moved step by step by SVG animation.
-std::string on_show(const AnimationPreview& a, const Storyboard& board) {
+// The picture on show: an orange outline, and its name on a tag beside it
+// (above, else below, right or left, else as far again out, and so on)
+// where it covers no badge, both moved step by step by SVG animation.
+inline constexpr int tag_rings = 4;
+
+std::string on_show(const AnimationPreview& a, const Storyboard& board,
+                    const std::vector<Box>& badge_boxes) {
     if (a.steps.empty()) return "";
-    std::vector<int> xs, ys, tag_ys;
+    std::vector<int> xs, ys, tag_xs, tag_ys;
     for (const PreviewStep& s : a.steps) {
-        xs.push_back(s.x);
-        ys.push_back(s.y);
-        tag_ys.push_back(s.y - 17);
+        const Spot p = spot(s);
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+        // Rings further and further out: above, below, right, left.
+        std::vector<std::pair<int, int>> tries;
+        for (int k = 0; k < tag_rings; ++k) {
+            tries.push_back({p.x, p.y - tag_height - 2 - k * (tag_height + 2)});
+            tries.push_back({p.x, p.y + box_height + 2 + k * (tag_height + 2)});
+            tries.push_back({p.x + box_width + 2 + k * (tag_width + 2), p.y + 2});
+            tries.push_back({p.x - tag_width - 2 - k * (tag_width + 2), p.y + 2});
+        }
+        std::pair<int, int> tag = tries[0];
+        for (const auto& [x, y] : tries) {
+            const Box box{double(x), double(y), double(x + tag_width), double(y + tag_height)};
+            if (std::none_of(badge_boxes.begin(), badge_boxes.end(),
+                             [&](const Box& b) { return b.meets(box); })) {
+                tag = {x, y};
+                break;
+            }
+        }
+        tag_xs.push_back(tag.first);
+        tag_ys.push_back(tag.second);
     }
     const bool moves = a.steps.size() > 1;
     std::string svg = "<g class=\"on-show-group\" pointer-events=\"none\">";
@@ -326,14 +384,14 @@ std::string on_show(const AnimationPreview& a, const Storyboard& board) {
            "\" width=\"" + number(box_width) + "\" height=\"" + number(box_height) +
            "\" fill=\"none\" stroke=\"" + highlight_colour + "\" stroke-width=\"3\">" +
            (moves ? stepped("x", xs, board) + stepped("y", ys, board) : "") + "</rect>";
-    svg += "<rect class=\"on-show-tag\" x=\"" + number(xs.front()) + "\" y=\"" +
-           number(tag_ys.front()) + "\" width=\"" + number(box_width) +
-           "\" height=\"15\" rx=\"3\" fill=\"" + highlight_colour + "\">" +
-           (moves ? stepped("x", xs, board) + stepped("y", tag_ys, board) : "") + "</rect>";
+    svg += "<rect class=\"on-show-tag\" x=\"" + number(tag_xs.front()) + "\" y=\"" +
+           number(tag_ys.front()) + "\" width=\"" + number(tag_width) + "\" height=\"" +
+           number(tag_height) + "\" rx=\"3\" fill=\"" + highlight_colour + "\">" +
+           (moves ? stepped("x", tag_xs, board) + stepped("y", tag_ys, board) : "") + "</rect>";
     for (std::size_t i = 0; i < a.steps.size(); ++i) {
         const double start = board.starts[i];
-        svg += "<text class=\"on-show-name\" x=\"" + number(xs[i] + box_width / 2) + "\" y=\"" +
-               number(ys[i] - 5) + "\" text-anchor=\"middle\" visibility=\"" +
+        svg += "<text class=\"on-show-name\" x=\"" + number(tag_xs[i] + tag_width / 2) + "\" y=\"" +
+               number(tag_ys[i] + tag_height - 3) + "\" text-anchor=\"middle\" visibility=\"" +
                (i == 0 ? "visible" : "hidden") + "\">" + xml_text(picture_label(a.steps[i].file)) +
                shown_between(start, start + preview_seconds(a.steps[i].delay), board.total) +
                "</text>";
@@ -347,7 +405,8 @@ StageView fitted_view(const AnimationPreview& a) {
     if (a.steps.empty()) return {};
     int x0 = stage_width, y0 = stage_height, x1 = 0, y1 = 0;
     const auto cover = [&](const std::vector<PreviewStep>& steps) {
-        for (const PreviewStep& s : steps) {
+        for (const PreviewStep& step : steps) {
+            const Spot s = spot(step);
             x0 = std::min(x0, s.x);
             y0 = std::min(y0, s.y);
             x1 = std::max(x1, s.x + box_width);
@@ -355,7 +414,7 @@ StageView fitted_view(const AnimationPreview& a) {
         }
     };
     cover(a.steps);
-    if (a.compared) cover(a.release);
+    if (a.compared) cover(a.release.steps);
     StageView view;
     view.width = std::max(x1 - x0 + 2 * view_margin, smallest_view_width);
     view.height = std::max(y1 - y0 + 2 * view_margin, smallest_view_height);
@@ -386,7 +445,9 @@ std::string stage_definitions(const std::string& id) {
            "stroke-linejoin: round; }\n"
            ".badge-text { font-size: 11px; fill: #ffffff; font-weight: bold; }\n"
            ".on-show-name { font-size: 12px; fill: #ffffff; font-weight: bold; }\n"
-           ".small { font-size: 11px; fill: #2c3e50; }\n</style>\n";
+           ".small { font-size: 11px; fill: #2c3e50; }\n"
+           ".phase-label { stroke: #ffffff; stroke-width: 3px; paint-order: stroke; "
+           "stroke-linejoin: round; }\n</style>\n";
 }
 
 std::string stage_drawing(const AnimationPreview& a, const Storyboard& board,
@@ -403,10 +464,11 @@ std::string stage_drawing(const AnimationPreview& a, const Storyboard& board,
     svg += path_starts(board, id);
     svg += walks(board, id);
     Layout layout;
-    svg += badges(board, layout);
+    std::vector<Box> badge_boxes;
+    svg += badges(board, layout, badge_boxes);
     svg += names(a, board, layout);
     svg += flags(a, board);
-    svg += on_show(a, board);
+    svg += on_show(a, board, badge_boxes);
     return svg;
 }
 
