@@ -5,7 +5,7 @@
 #         [-DOUT=<regex>@@<regex>...] [-DERR=...] [-DNOT_OUT=...]
 #         [-DCOPY=<from>@@<to>] [-DSAME=<file>@@<file>] [-DABSENT=<path>@@...]
 #         [-DONLY_FILES=<folder>@@<name>@@...] [-DSECONDS=<n>] [-DMEMORY_MB=<n>]
-#         -P run_tool.cmake
+#         [-DPYTHON=<interpreter>] -P run_tool.cmake
 #
 # Lists are joined with "|" (arguments) or "@@" (regexes and paths), as CTest
 # would otherwise split them at semicolons. OUT regexes must match standard
@@ -15,7 +15,8 @@
 # SAME names two files that must be equal afterwards. COPY is done before the
 # run. The run must end within SECONDS (default 300; five times as long under
 # an emulator); natively, MEMORY_MB bounds the tool's address space, so that a
-# run that grows fails.
+# run that grows fails, and under Wine (with PYTHON given) the memory it keeps
+# resident, Wine's own included (peak_memory.py).
 
 function(split_list input separator out)
     string(REPLACE "${separator}" ";" items "${input}")
@@ -47,6 +48,9 @@ set(command ${emulator} ${TOOL} ${arguments})
 if(DEFINED MEMORY_MB AND NOT emulator)
     math(EXPR kilobytes "${MEMORY_MB} * 1024")
     set(command sh -c "ulimit -v ${kilobytes} && exec \"$0\" \"$@\"" ${TOOL} ${arguments})
+elseif(DEFINED MEMORY_MB AND DEFINED PYTHON AND emulator MATCHES "wine-run")
+    get_filename_component(here "${CMAKE_CURRENT_LIST_FILE}" DIRECTORY)
+    set(command "${PYTHON}" "${here}/peak_memory.py" ${MEMORY_MB} ${command})
 endif()
 if(NOT DEFINED SECONDS)
     set(SECONDS 300)

@@ -1,7 +1,5 @@
 // index build, check, dump and from-course.
-#include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "frameindex/reader/index_format.h"
 #include "frameindex/writer/index_writer.h"
@@ -23,6 +21,10 @@ namespace {
 // index's entries), low enough that a wrong file name cannot make the tool
 // read gigabytes.
 constexpr std::size_t largest_manifest = 16u << 20;
+
+// A screenful: enough to mend a manifest by, few enough that a wrong file
+// (a million bad lines) says so in a moment.
+constexpr std::size_t most_messages_shown = 100;
 
 const std::string& required_output(const Invocation& invocation,
                                    const std::vector<std::string>& inputs) {
@@ -91,29 +93,32 @@ int index_build(const Invocation& invocation) {
     }
     const std::string_view text(reinterpret_cast<const char*>(contents.bytes.data()),
                                 contents.bytes.size());
-    const Manifest manifest = parse_manifest(text);
-
-    // Notes and problems together in line order, as an editor would visit them.
-    std::vector<std::pair<int, std::string>> lines;
-    for (const ManifestMessage& note : manifest.notes) {
-        lines.emplace_back(note.line, "note: " + note.text);
+    // Messages go out as they are found; past the first few, only counted.
+    std::size_t problems_shown = 0;
+    std::size_t notes_shown = 0;
+    const ManifestScan manifest = scan_manifest(
+        text,
+        [&](ManifestMessage::Kind kind, const ManifestMessage& message) {
+            const bool problem = kind == ManifestMessage::problem;
+            ++(problem ? problems_shown : notes_shown);
+            print_error(manifest_path + ":" + std::to_string(message.line) + ": " +
+                        (problem ? "" : "note: ") + message.text + "\n");
+        },
+        most_messages_shown);
+    std::string more;
+    if (manifest.problems > problems_shown) {
+        more = count_of(manifest.problems - problems_shown, "more problem", "more problems");
     }
-    for (const ManifestMessage& problem : manifest.problems) {
-        lines.emplace_back(problem.line, problem.text);
+    if (manifest.notes > notes_shown) {
+        more += (more.empty() ? "" : " and ") +
+                count_of(manifest.notes - notes_shown, "more note", "more notes");
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string messages;
-    for (const auto& [line, message] : lines) {
-        messages += manifest_path + ":" + std::to_string(line) + ": " + message + "\n";
-    }
-    if (!manifest.problems.empty()) {
-        messages += "zqcourse: " + count_of(manifest.problems.size(), "problem", "problems") +
-                    " in " + manifest_path + "; " + shown_output(output) + " was not written\n";
-        print_error(messages);
+    if (!more.empty()) print_error(manifest_path + ": ... and " + more + "\n");
+    if (manifest.problems > 0) {
+        report_error(count_of(manifest.problems, "problem", "problems") + " in " + manifest_path +
+                     "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
-    if (!messages.empty()) print_error(messages);
 
     std::vector<frameindex::IndexEntry> entries;
     std::vector<Placement> placements;
