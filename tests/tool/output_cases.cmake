@@ -208,10 +208,30 @@ elseif(CASE STREQUAL "temporary_index_in_tmpdir")
     endif()
     # Windows programs take their temporary folder from elsewhere.
     if(NOT EMULATOR)
+        # A folder that is not there is named as the cause, and nothing is
+        # written from a module that never got its index: the old file stays.
         set(ENV{TMPDIR} "${scratch}/none")
         zqcourse(ARGS demo)
         expect_exit(1)
-        expect_error("no temporary folder: .*TMPDIR")
+        expect_error("no temporary folder: TMPDIR names [^\n]*none: ")
+        file(WRITE "${scratch}/keep.idx" "old")
+        zqcourse(ARGS index from-course -o keep.idx)
+        expect_exit(1)
+        expect_error("^zqcourse: cannot give the module an empty index: no temporary folder: TMPDIR names [^\n]*none: [^\n]*; keep.idx was not written\n$")
+        file(READ "${scratch}/keep.idx" kept)
+        if(NOT kept STREQUAL "old")
+            fail("keep.idx changed")
+        endif()
+        zqcourse(ARGS verify --module "${MODULE}")
+        expect_exit(1)
+        expect_error("cannot give the module an empty index: no temporary folder: TMPDIR names")
+        if(stderr MATCHES "refuses")
+            fail("verify blamed the module")
+        endif()
+        # An empty TMPDIR is as good as none, as mktemp and glibc take it.
+        execute_process(COMMAND env TMPDIR= "${TOOL}" demo WORKING_DIRECTORY "${scratch}"
+            RESULT_VARIABLE exit_code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr TIMEOUT 120)
+        expect_exit(0)
     endif()
 elseif(CASE STREQUAL "symlink_loop_refused")
     # Two links that point at each other name no file: both stay links.

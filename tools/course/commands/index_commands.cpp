@@ -160,10 +160,15 @@ int index_from_course(const Invocation& invocation) {
     // The animations exist only once the module is initialised; an empty
     // index serves, since this run only reads the catalogue.
     const bool animations = module->initialise("", error) == 1;
+    if (!error.empty()) {
+        // The tool's own failure, not the module's: no index at all is
+        // better than one short of every animation picture.
+        report_error("cannot give the module an empty index: " + error + "; " +
+                     shown_output(output) + " was not written");
+        return exit_problems;
+    }
     if (!animations) {
-        notes.push_back("DLLInitANM refused an empty index" +
-                        (error.empty() ? std::string() : " (" + error + ")") +
-                        ", so the animation files are missing");
+        notes.push_back("DLLInitANM refused an empty index, so the animation files are missing");
     }
     CourseParts parts = invocation.only.value_or(CourseParts{});
     parts.backgrounds = parts.backgrounds && animations;

@@ -94,10 +94,9 @@ int verify_child(const std::string& module_path) {
     // content plays no part in them.
     ask("DLLInitANM with an empty index file");
     const int answer = module->initialise("", error);
-    if (answer != 1) {
-        return fail("the module refuses an empty index (DLLInitANM)" +
-                    (error.empty() ? std::string() : ": " + error));
-    }
+    // Without a temporary file the module was never asked.
+    if (!error.empty()) return fail("cannot give the module an empty index: " + error);
+    if (answer != 1) return fail("the module refuses an empty index (DLLInitANM)");
     host::catalogue_listing(announced, host::help_keys_of_listing(release_listing),
                             [](std::string_view part) {
                                 while (!part.empty()) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <random>
@@ -503,19 +504,42 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
     return {};
 }
 
-TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned char> bytes) {
+namespace {
+
+// The folder for temporary files, or empty with `error` saying why there is
+// none. Elsewhere than on Windows: the first of the variables the standard
+// library reads that is set and not empty (an empty TMPDIR counts as unset,
+// as mktemp, glibc and Python take it), else /tmp.
+fs::path temporary_folder(std::string& error) {
     std::error_code code;
-    const fs::path folder = fs::temp_directory_path(code);
-    if (code) {
 #ifdef _WIN32
-        const char* variable = "TMP";
+    const fs::path folder = fs::temp_directory_path(code);
+    if (code) error = "no temporary folder: " + code.message() + " (TMP names the folder to use)";
+    return code ? fs::path() : folder;
 #else
-        const char* variable = "TMPDIR";
-#endif
-        error_ = "no temporary folder: " + code.message() + " (" + variable +
-                 " names the folder to use)";
-        return;
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        const fs::path folder(value);
+        if (fs::is_directory(folder, code)) return folder;
+        error = std::string("no temporary folder: ") + variable + " names " +
+                decode_from(value, terminal_encoding()) +
+                (code ? ": " + code.message() : std::string(", which is not a folder"));
+        return {};
     }
+    const fs::path folder("/tmp");
+    if (fs::is_directory(folder, code)) return folder;
+    error = "no temporary folder: /tmp: " + (code ? code.message() : std::string("not a folder")) +
+            " (TMPDIR names the folder to use)";
+    return {};
+#endif
+}
+
+}  // namespace
+
+TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned char> bytes) {
+    const fs::path folder = temporary_folder(error_);
+    if (folder.empty()) return;
     path_ = folder / path_from_utf8(stem + "-" + unique_suffix() + ".idx");
     removed_on_interrupt_.emplace(path_);
     std::FILE* file = create_exclusively(path_, 0600);
