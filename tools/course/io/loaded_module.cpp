@@ -1,5 +1,8 @@
 #include "tools/course/io/loaded_module.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "frameindex/reader/index_format.h"
 #include "tools/course/io/files.h"
 
@@ -8,7 +11,39 @@ namespace zq::course {
 CourseModule::CourseModule(host::ModuleFile* file, std::string path)
     : file_(file), api_(file->by_name()), path_(std::move(path)) {}
 
+namespace {
+
+// What stands at `path` when it is there and is no regular file (a FIFO,
+// which the loader would wait on for ever, a folder, a device), else empty:
+// anything missing is left to the loader, which says so in its own words.
+std::string not_a_file(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (code || !fs::exists(status) || fs::is_regular_file(status)) return {};
+    switch (status.type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        default:
+            return "something other than a file";
+    }
+}
+
+}  // namespace
+
 CourseModule* CourseModule::load(const std::string& path, std::string& error) {
+    const std::string what = not_a_file(path_from_utf8(path));
+    if (!what.empty()) {
+        error = "it is " + what + ", not a module file";
+        return nullptr;
+    }
     auto* file = new host::ModuleFile(path_from_utf8(path));
     if (!file->loaded()) {
         error = host::ModuleFile::last_error();
