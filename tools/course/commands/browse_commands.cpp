@@ -40,9 +40,17 @@ CourseModule* ready_module(const Invocation& invocation, const std::string& inde
     return module;
 }
 
-// A run the tool had to cut off is a fault it found in the module.
-int status_of(host::Cutoff cut) {
-    return cut != host::Cutoff::none ? exit_problems : exit_ok;
+// A run the tool had to cut off is a fault it found in the module, and the
+// reason for the exit status goes to standard error, whatever standard
+// output shows. `asked` names the call, `unit` what the run delivered.
+int status_of(host::Cutoff cut, std::size_t count, const char* unit, const std::string& asked) {
+    if (cut == host::Cutoff::none) return exit_ok;
+    report_error(asked + ": " + host::describe(cut, count, unit));
+    return exit_problems;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
 }
 
 }  // namespace
@@ -58,7 +66,9 @@ int browse_titles(const Invocation& invocation) {
                : "DLLGetTitle kind " + std::to_string(kind),
         videos ? search_listing(module->api(), ZQ_ANM_CHAPTER_VIDEO_GROUP)
                : title_listing(module->api(), kind)};
-    return emit(report, invocation.json, status_of(report.titles.cut));
+    const int status =
+        status_of(report.titles.cut, report.titles.entries.size(), "entries", report.asked);
+    return emit(report, invocation.json, status);
 }
 
 int browse_group(const Invocation& invocation) {
@@ -70,7 +80,17 @@ int browse_group(const Invocation& invocation) {
     if (module == nullptr) return exit_problems;
     report.hits = own_list ? search_listing(module->api(), *report.topics)
                            : search_listing(module->api(), *report.group);
-    return emit(report, invocation.json, status_of(report.hits.cut));
+    std::string asked = "DLLGetNextTPC ";
+    if (own_list) {
+        asked += "over topics ";
+        for (std::size_t i = 0; i < report.topics->size(); ++i) {
+            asked += (i == 0 ? "" : ",") + std::to_string((*report.topics)[i]);
+        }
+    } else {
+        asked += "topic group " + number(*report.group);
+    }
+    const int status = status_of(report.hits.cut, report.hits.entries.size(), "entries", asked);
+    return emit(report, invocation.json, status);
 }
 
 int browse_pages(const Invocation& invocation) {
@@ -79,7 +99,9 @@ int browse_pages(const Invocation& invocation) {
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
     const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
-    return emit(report, invocation.json, status_of(report.pages.cut));
+    const int status = status_of(report.pages.cut, report.pages.entries.size(), "entries",
+                                 "DLLGetANM kind " + number(kind) + " index " + number(index));
+    return emit(report, invocation.json, status);
 }
 
 int browse_play(const Invocation& invocation) {
@@ -91,11 +113,10 @@ int browse_play(const Invocation& invocation) {
     if (const auto entry = one_title(module->api(), KIND_ANIMATION, index, title_cut)) {
         report.title = entry->title;
     }
-    if (title_cut != host::Cutoff::none) {
-        report_error("the title of animation " + std::to_string(index) + " is longer than " +
-                     std::to_string(host::longest_text) + " bytes, more than any of the course");
-    }
-    const int status = std::max(status_of(report.playback.cut), status_of(title_cut));
+    const int status =
+        std::max(status_of(report.playback.cut, report.playback.steps.size(), "steps",
+                           "DLLGetANM kind 1 index " + number(index)),
+                 status_of(title_cut, 1, "entries", "DLLGetTitle kind 1 index " + number(index)));
     return emit(report, invocation.json, status);
 }
 
