@@ -2,7 +2,8 @@
 # in tests/tool/CMakeLists.txt per run, each in a scratch folder of its own.
 #
 #   cmake -DTOOL=<program> [-DEMULATOR=a|b] -DWORKDIR=<folder> -DFIXTURES=<folder>
-#         -DMODULE=<module file> -DMODULE_NAME=<name the tool looks for> -DCASE=<name>
+#         -DMODULE=<module file> -DMODULE_NAME=<name the tool looks for>
+#         -DFAKE=<the stand-in module> -DCASE=<name>
 #         -P output_cases.cmake
 
 function(fail message)
@@ -327,6 +328,25 @@ elseif(CASE STREQUAL "module_beside_the_program_only")
         expect_error("no module file: looked for .*alone.${MODULE_NAME}")
     endforeach()
     set(scratch "${saved_scratch}")
+elseif(CASE STREQUAL "reader_gone")
+    # A reader that closes the pipe without reading: the tool ends quietly,
+    # by SIGPIPE on Linux and with the status a POSIX shell gives for that
+    # (141) on Windows, never "cannot write standard output". Each output is
+    # larger than a pipe holds, so the reader is gone before the last write:
+    # a listing printed, and a document written with -o -.
+    foreach(command "play|1|--module|${FAKE}" "preview|--all|-o|-")
+        string(REPLACE "|" ";" words "${command}")
+        execute_process(COMMAND ${emulator} ${TOOL} ${words} COMMAND true
+            WORKING_DIRECTORY "${scratch}" RESULTS_VARIABLE results ERROR_VARIABLE stderr
+            TIMEOUT 120)
+        list(GET results 0 exit_code)
+        if(NOT exit_code MATCHES "^(141|SIGPIPE)$")
+            fail("${command}: ended with ${exit_code}, not as a closed pipe ends it")
+        endif()
+        if(stderr MATCHES "cannot write|unexpected")
+            fail("${command}: said something about the closed pipe")
+        endif()
+    endforeach()
 elseif(CASE STREQUAL "module_not_a_file")
     # A module file that is a FIFO would keep the loader waiting for ever,
     # in verify's child too; a folder is no module either. Both are refused

@@ -22,6 +22,10 @@
 namespace zq::course {
 namespace {
 
+// A run whose reader closed standard output ends as SIGPIPE ends it where
+// there is one: quietly, with the status a POSIX shell gives for it.
+constexpr int exit_reader_gone = 128 + 13;
+
 // The command's exit status, unless what it printed never got out.
 int run(const std::vector<std::string>& words) {
 #ifdef SIGXFSZ
@@ -35,12 +39,15 @@ int run(const std::vector<std::string>& words) {
         status = words.size() == 2 && words[0] == verify_protocol::child_option
                      ? verify_child(words[1])
                      : run_command_line(words);
+    } catch (const StandardOutputClosed&) {
+        // Said nowhere: whoever closed the pipe wanted no more.
     } catch (const std::exception& error) {
         print_error(std::string("zqcourse: unexpected failure: ") + error.what() + "\n");
     } catch (...) {
         print_error("zqcourse: unexpected failure\n");
     }
     const std::string lost = close_standard_output();
+    if (standard_output_reader_gone()) return exit_reader_gone;
     if (!lost.empty()) {
         print_error("zqcourse: cannot write standard output: " + lost + "\n");
         return status == exit_ok ? exit_problems : status;

@@ -84,7 +84,8 @@ int browse_group(const Invocation& invocation) {
     if (own_list) {
         asked += "over topics ";
         for (std::size_t i = 0; i < report.topics->size(); ++i) {
-            asked += (i == 0 ? "" : ",") + std::to_string((*report.topics)[i]);
+            if (i > 0) asked += ',';
+            asked += std::to_string((*report.topics)[i]);
         }
     } else {
         asked += "topic group " + number(*report.group);

@@ -444,9 +444,10 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
             (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) &&
             std::fflush(stdout) == 0;
         if (good) return {};
+        const std::string error = system_message(errno != 0 ? errno : EIO);
+        throw_if_reader_gone();
         // The caller reports it; the end of the run must not say it again
         // in other words.
-        const std::string error = system_message(errno != 0 ? errno : EIO);
         standard_output_failure_reported();
         return error;
     }
