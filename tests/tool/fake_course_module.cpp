@@ -8,6 +8,11 @@
 //   ZQ_FAKE_HUGE_TEXTS  every title is 200 KB long
 //   ZQ_FAKE_CRASH       DLLGetTitle crashes for animations
 //   ZQ_FAKE_HANG        DLLGetTitle never returns for animations
+//   ZQ_FAKE_NULL_TEXTS  answers of 1 that leave a title or a file name null:
+//                       DLLGetTitle the title of topic page 1 and every
+//                       animation's file, DLLGetNextTPC every file of topic
+//                       group 4 and every other title, DLLGetANM every
+//                       page's title and the file of animation step 2
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +145,10 @@ extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, 
     if (page == nullptr) return 0;
     *title = page->title;
     *file = page->file;
+#ifdef ZQ_FAKE_NULL_TEXTS
+    if (kind == KIND_TOPIC_PAGE && index == 1) *title = nullptr;
+    if (kind == KIND_ANIMATION) *file = nullptr;
+#endif
     return 1;
 }
 
@@ -148,7 +157,8 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
     *title = nullptr;
     *x = *y = *delay = 0;
 #ifdef ZQ_FAKE_ENDLESS
-    // A cursor that only grows: no pass ever starts again.
+    // A cursor that only grows: no pass ever starts again. Pages have titles.
+    if (kind != KIND_ANIMATION) *title = "[1] Sin fin";
     *file = "Q3D00101.CMP";
     *x = ++*cursor % 500;
     *y = 40;
@@ -166,6 +176,9 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
         if (index < 0 || at >= 4 || topic_pages[at].topic != topic_pages[index].topic) return 0;
         *title = topic_pages[at].title;
         *file = topic_pages[at].file;
+#ifdef ZQ_FAKE_NULL_TEXTS
+        *title = nullptr;
+#endif
         ++*cursor;
         return 1;
     }
@@ -182,6 +195,9 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
         if (index == 0 && --loop_counter < 0) return 0;
     }
     *file = pictures[index][*cursor - 1];
+#ifdef ZQ_FAKE_NULL_TEXTS
+    if (*cursor == 2) *file = nullptr;
+#endif
     *x = 10 * *cursor;
     *y = 40;
     *delay = 3;
@@ -235,6 +251,13 @@ extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, con
     *file = hit.page->file;
     *kind = hit.kind;
     *index = hit.index;
+#ifdef ZQ_FAKE_NULL_TEXTS
+    if (topicGroup == 4) {
+        *file = nullptr;
+    } else {
+        *title = nullptr;
+    }
+#endif
     return 1;
 }
 

@@ -117,7 +117,13 @@ std::optional<CatalogueEntry> one_title(const host::ModuleExports& api, int kind
     const char* title = nullptr;
     const char* file = nullptr;
     if (api.get_title(kind, index, &title, &file) != 1) return std::nullopt;
-    if (host::too_long(title) || host::too_long(file)) cut = host::Cutoff::long_text;
+    if (host::too_long(title) || host::too_long(file)) {
+        cut = host::Cutoff::long_text;
+    } else if (title == nullptr) {
+        cut = host::Cutoff::null_title;
+    } else if (file == nullptr) {
+        cut = host::Cutoff::null_file;
+    }
     return CatalogueEntry{host::bounded_text(title), host::bounded_text(file), kind, index};
 }
 

@@ -42,7 +42,7 @@ private:
 // longest a course text can be, a null pointer read as "".
 Listing title_listing(const host::ModuleExports& api, int kind);
 // DLLGetTitle for one entry; none when the module answers 0. A text too long
-// for the course comes cut off, and `cut` says so.
+// for the course comes cut off, a null one empty, and `cut` says so.
 std::optional<CatalogueEntry> one_title(const host::ModuleExports& api, int kind, int index,
                                         host::Cutoff& cut);
 Listing search_listing(const host::ModuleExports& api, int group);
