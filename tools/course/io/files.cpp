@@ -21,6 +21,7 @@
 #endif
 
 #include "tools/course/core/output.h"
+#include "tools/module_file.h"
 
 namespace zq::course {
 namespace fs = std::filesystem;
@@ -433,6 +434,13 @@ std::string refuse_output(const std::string& output, const std::vector<std::stri
         if (fs::equivalent(path_from_utf8(input), path_from_utf8(output), error) && !error) {
             return output + " is " + input + " itself: writing would destroy it; name another file";
         }
+    }
+    // The shell's ">" refuses it too ("Text file busy").
+    std::error_code error;
+    const fs::path program = host::program_file();
+    if (!program.empty() && fs::equivalent(program, path_from_utf8(output), error) && !error) {
+        return output + " is this program's own file: writing would replace the running tool; " +
+               "name another file";
     }
     return {};
 }
