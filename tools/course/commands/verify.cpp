@@ -82,9 +82,13 @@ private:
         const std::size_t at = compared_;
         difference_ = "listing:" + std::to_string(at + 1) +
                       ": the module's answers differ from the listing\n";
-        for (std::size_t i = at >= 3 ? at - 3 : 0; i < at; ++i) {
-            difference_ += "    " + std::string(want_[i]) + "\n";
+        // The answers just before, as context; the listing's comments are
+        // none.
+        std::vector<std::string_view> before;
+        for (std::size_t i = at; i > 0 && before.size() < 3; --i) {
+            if (!want_[i - 1].starts_with('#')) before.insert(before.begin(), want_[i - 1]);
         }
+        for (const std::string_view line : before) difference_ += "    " + std::string(line) + "\n";
         difference_ +=
             "  listing: " + (at < want_.size() ? std::string(want_[at]) : "(end of listing)") +
             "\n";
