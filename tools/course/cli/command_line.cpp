@@ -1,6 +1,7 @@
 #include "tools/course/cli/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -474,6 +475,22 @@ std::string suggestion(const std::string& word, const std::vector<std::string>& 
     return best != nullptr ? "; did you mean \"" + *best + "\"?" : std::string();
 }
 
+// For an unknown option: a near miss among `names`, or for a lone letter
+// ("-V", "-j") the one long option that starts with it in either case, as
+// other tools spell their long options short.
+std::string option_suggestion(const std::string& word, const std::vector<std::string>& names) {
+    std::string near = suggestion(word, names);
+    if (word.size() != 2) return near;
+    const auto letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[1])));
+    const std::string* only = nullptr;
+    for (const std::string& name : names) {
+        if (name.size() <= 3 || name.rfind("--", 0) != 0 || name[2] != letter) continue;
+        if (only != nullptr) return near;
+        only = &name;
+    }
+    return only != nullptr ? "; did you mean \"" + *only + "\"?" : near;
+}
+
 // The words a command line may start with, and the subcommands of a group.
 std::vector<std::string> command_words(const std::string& group) {
     std::vector<std::string> words;
@@ -615,7 +632,7 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
         if (row == nullptr) {
             std::vector<std::string> names = {"--help", "--version"};
             for (const OptionRow& candidate : option_table()) names.emplace_back(candidate.name);
-            throw UsageError("unknown option " + word + suggestion(word, names));
+            throw UsageError("unknown option " + word + option_suggestion(word, names));
         }
         for (const GivenOption& earlier : given) {
             if (earlier.row == row) {
