@@ -36,7 +36,7 @@
 #include "testing/linked_module.h"
 #include "testing/module_reset.h"
 #include "testing/private_folder.h"
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::bench {
@@ -46,7 +46,7 @@ namespace fi = zq::frameindex;
 using benchmark::DoNotOptimize;
 
 // The linked module's exports, for the enumeration loops the course tool
-// shares (tools/module_client.h).
+// shares (tools/host/module_client.h).
 constexpr const host::ModuleExports& linked = test::linked_exports;
 
 // ---------------------------------------------------------------------------

@@ -41,26 +41,47 @@ constexpr bool on_the_stage(Point p) {
 // the pen (a part that changes in place: a turning gear, a gauge needle). The
 // pen ends one step past the last place walked, so a second stroke of the same
 // part picks the path up where the first left it (a front that speeds up in a
-// narrowing, a pipe that turns a corner).
+// narrowing, a pipe that turns a corner). `onward` instead goes on from the
+// last place in steps of its own, its first place one of its steps beyond the
+// last: a rod that slows in its cushion, or (`back`) a rod that returns the
+// way it came in longer strides than it went out.
 struct Stroke {
     int count;
     std::int32_t dx;
     std::int32_t dy;
+    bool from_last_place;
 };
 constexpr Stroke walk(int count, std::int32_t dx, std::int32_t dy) {
-    return {count, dx, dy};
+    return {count, dx, dy, false};
 }
 constexpr Stroke spot(int count) {
-    return {count, 0, 0};
+    return {count, 0, 0, false};
+}
+constexpr Stroke onward(int count, std::int32_t dx, std::int32_t dy) {
+    return {count, dx, dy, true};
+}
+constexpr Stroke back(int count, std::int32_t dx, std::int32_t dy) {
+    return onward(count, dx, dy);
 }
 
-inline constexpr std::size_t most_strokes_of_a_part = 3;
+inline constexpr std::size_t most_strokes_of_a_part = 4;
 
 // How a part's pictures follow one another. A one-way part changes once (a
 // valve switching, a gauge rising, a tank filling): it runs to its last
-// picture and holds it. A cycling part really turns (a gear, a motor) and may
-// go round as often as a phase needs.
+// picture and holds it, or runs back to its first. A cycling part really
+// turns (a gear, a motor) and may go round as often as a phase needs.
 enum class Change { one_way, cycling };
+
+// What a part does between the passes of an animation that repeats: a part
+// that holds a state (a rod, a spool, a spring, a valve, a gauge, a tank level)
+// ends each pass where the pass found it; an oil front starts again at the
+// beginning of its pipe; a turning part goes on round.
+enum class Role { state, front, turning };
+
+// A part that moves because another one does (a rod pushed by its oil, the oil
+// a piston pushes out, a flow and its pump) names the part that drives it by
+// one of that part's places; it moves only while one of its drivers moves.
+inline constexpr std::size_t most_drivers = 2;
 
 // A part is shown by a few pictures of its own (its looks). Along its places
 // they recur in turn: a walk of thirteen places with one look shows the same
@@ -72,21 +93,50 @@ struct Part {
     std::size_t stroke_count;
     int looks;
     Change change;
+    Role role;
+    std::array<int, most_drivers> drivers;  // a place of each driving part
+    std::size_t driver_count;
+
+    constexpr Part driven_by(int place) const {
+        Part p = *this;
+        if (p.driver_count == most_drivers) throw "a part names at most two drivers";
+        p.drivers[p.driver_count++] = place;
+        return p;
+    }
+    constexpr Part driven_by(int place, int other_place) const {
+        return driven_by(place).driven_by(other_place);
+    }
 };
 
-// A part that moves along its path, showing its `looks` pictures (one, or a
-// short cycle) in turn at each place.
-constexpr Part part(std::int32_t x, std::int32_t y, std::initializer_list<Stroke> strokes,
-                    int looks = 1) {
+constexpr Part laid_out(std::int32_t x, std::int32_t y, std::initializer_list<Stroke> strokes,
+                        int looks, Role role) {
     if (strokes.size() == 0 || strokes.size() > most_strokes_of_a_part)
-        throw "a part has one to three strokes";
+        throw "a part has one to four strokes";
     if (looks < 1 || looks > 3) throw "a moving part has one to three looks";
-    Part p{{x, y}, {}, 0, looks, Change::cycling};
+    Part p{{x, y}, {}, 0, looks, Change::cycling, role, {}, 0};
     for (const Stroke& stroke : strokes) p.strokes[p.stroke_count++] = stroke;
     return p;
 }
+
+// A part of the machine that moves along its path and stays where it stops (a
+// rod, a piston, a spool, a bladder), showing its `looks` pictures (one, or a
+// short cycle) in turn at each place.
+constexpr Part part(std::int32_t x, std::int32_t y, std::initializer_list<Stroke> strokes,
+                    int looks = 1) {
+    return laid_out(x, y, strokes, looks, Role::state);
+}
 constexpr Part part(std::int32_t x, std::int32_t y, Stroke stroke, int looks = 1) {
     return part(x, y, {stroke}, looks);
+}
+
+// The front of a flow along its pipe (or what the flow carries), starting
+// again at the beginning of the pipe each time it flows anew.
+constexpr Part front(std::int32_t x, std::int32_t y, std::initializer_list<Stroke> strokes,
+                     int looks = 1) {
+    return laid_out(x, y, strokes, looks, Role::front);
+}
+constexpr Part front(std::int32_t x, std::int32_t y, Stroke stroke, int looks = 1) {
+    return front(x, y, {stroke}, looks);
 }
 
 // A part that changes in place over `pictures` pictures, one a place.
@@ -94,12 +144,13 @@ constexpr Part in_place(std::int32_t x, std::int32_t y, int pictures, Change cha
     Part p = part(x, y, spot(pictures));
     p.looks = pictures;
     p.change = change;
+    p.role = change == Change::one_way ? Role::state : Role::turning;
     return p;
 }
 
 // Where the parts of a topic stand: each place knows its point, its part and
 // the picture shown there; each part knows its places and pictures.
-inline constexpr std::size_t most_places = 128;
+inline constexpr std::size_t most_places = 160;
 inline constexpr std::size_t most_parts = 24;
 
 struct PlacedPart {
@@ -108,6 +159,9 @@ struct PlacedPart {
     int first_picture;
     int looks;
     Change change;
+    Role role;
+    std::array<int, most_drivers> drivers;  // part numbers
+    std::size_t driver_count;
 };
 
 struct Place {
@@ -134,15 +188,20 @@ constexpr Stage stage(const PictureNames& pictures, std::initializer_list<Part> 
             throw "a topic has at most 24 parts";
         if (picture + part.looks - 1 > 99) throw "picture numbers run from 1 to 99";
         PlacedPart& placed = s.parts[static_cast<std::size_t>(s.part_count)];
-        placed = {s.placed + 1, s.placed, picture, part.looks, part.change};
+        placed = {s.placed + 1, s.placed, picture, part.looks, part.change, part.role, {}, 0};
         Point pen = part.start;
         int offset = 0;
         for (std::size_t k = 0; k < part.stroke_count; ++k) {
             const Stroke& stroke = part.strokes[k];
             if (stroke.count < 1) throw "a stroke puts at least one place";
+            if (stroke.from_last_place) {
+                if (offset == 0) throw "a part's first stroke starts where the part does";
+                const Point last = s.places[static_cast<std::size_t>(s.placed)].at;
+                pen = {last.x + stroke.dx, last.y + stroke.dy};
+            }
             for (int i = 0; i < stroke.count; ++i) {
                 if (static_cast<std::size_t>(s.placed) + 1 == most_places)
-                    throw "a topic has at most 127 places";
+                    throw "a topic has at most 159 places";
                 if (!on_the_stage(pen)) throw "a place lies outside the range of an image step";
                 s.places[static_cast<std::size_t>(++s.placed)] = {pen, s.part_count,
                                                                   picture + offset % part.looks};
@@ -156,6 +215,19 @@ constexpr Stage stage(const PictureNames& pictures, std::initializer_list<Part> 
         picture += part.looks;
         ++s.part_count;
     }
+    // Drivers are named by a place, which may lie in a part laid out later.
+    int number = 0;
+    for (const Part& part : parts) {
+        PlacedPart& placed = s.parts[static_cast<std::size_t>(number)];
+        for (std::size_t d = 0; d < part.driver_count; ++d) {
+            const int place = part.drivers[d];
+            if (place < 1 || place > s.placed) throw "a driver is named by a place of the stage";
+            const int driver = s.places[static_cast<std::size_t>(place)].part;
+            if (driver == number) throw "a part does not drive itself";
+            placed.drivers[placed.driver_count++] = driver;
+        }
+        ++number;
+    }
     return s;
 }
 
@@ -165,27 +237,39 @@ constexpr const PlacedPart& part_of(const Stage& stage, int place) {
         .parts[static_cast<std::size_t>(stage.places[static_cast<std::size_t>(place)].part)];
 }
 
-// One track of a phase: places `first` to `last` of one part in order
-// (backwards when `last` is smaller), `frames` steps in all, each held
-// `delay`. A run shows each place once; a turn goes round the places of a
-// part that changes in place for as many frames as it needs, so a combined
-// animation can play a shorter turn of the same phase. A one-way part never
-// goes round: once on its last picture it stays there.
+constexpr int part_number(const Stage& stage, int place) {
+    part_of(stage, place);
+    return stage.places[static_cast<std::size_t>(place)].part;
+}
+
+constexpr bool drives(const PlacedPart& driven, int driver) {
+    for (std::size_t d = 0; d < driven.driver_count; ++d)
+        if (driven.drivers[d] == driver) return true;
+    return false;
+}
+
+// One track of a phase: places of one part, `frames` steps in all, each held
+// `delay`. A run shows each place from `first` to `last` once (backwards when
+// `last` is smaller); a turn goes round a turning part from `first`, forwards
+// or backwards, for as many frames as it needs, so a combined animation can
+// play a shorter turn of the same phase.
+enum class Way { run, round, round_back };
+
 struct Track {
     int first;
     int last;
     int frames;
     std::int32_t delay;
+    Way way;
 };
 
 constexpr int span_of(int first, int last) {
     return (last >= first ? last - first : first - last) + 1;
 }
 
-// A phase plays one track, or interleaves two or three so that parts that
-// move together (a cause and its effect) take turns step by step; its last
-// step holds `hold` to show the state the phase ends on.
-inline constexpr std::size_t most_tracks = 3;
+// A phase plays one track, or two to six parts together; its last step holds
+// `hold` to show the state the phase ends on.
+inline constexpr std::size_t most_tracks = 6;
 
 struct Phase {
     std::array<Track, most_tracks> tracks;
@@ -194,20 +278,26 @@ struct Phase {
 };
 
 constexpr Phase run(int first, int last, std::int32_t delay, std::int32_t hold) {
-    return {{Track{first, last, span_of(first, last), delay}}, 1, hold};
+    return {{Track{first, last, span_of(first, last), delay, Way::run}}, 1, hold};
 }
 constexpr Phase show(int place, std::int32_t hold) {
-    return {{Track{place, place, 1, 0}}, 1, hold};
+    return run(place, place, 0, hold);
 }
-constexpr Phase turn(int first, int last, int frames, std::int32_t delay, std::int32_t hold) {
-    return {{Track{first, last, frames, delay}}, 1, hold};
+constexpr Phase turn(int first, int frames, std::int32_t delay, std::int32_t hold) {
+    return {{Track{first, first, frames, delay, Way::round}}, 1, hold};
+}
+constexpr Phase turn_back(int first, int frames, std::int32_t delay, std::int32_t hold) {
+    return {{Track{first, first, frames, delay, Way::round_back}}, 1, hold};
 }
 
-// Interleaves the tracks of single-track phases in proportion to their
-// lengths, so that they start and finish together; the first named moves
-// first (the cause). The phase holds the longest of their holds.
+// Parts that move at the same time, one track each. A part moves inside the
+// frames of the part in the phase that drives it (its first and last frames
+// come between the driver's first and last), so a cause starts and ends the
+// motion it causes; parts that drive one another nest. Parts that no other
+// part of the phase drives share the phase evenly. The phase holds the
+// longest of their holds.
 constexpr Phase together(std::initializer_list<Phase> phases) {
-    if (phases.size() < 2 || phases.size() > most_tracks) throw "two or three parts move together";
+    if (phases.size() < 2 || phases.size() > most_tracks) throw "two to six parts move together";
     Phase p{{}, 0, 0};
     for (const Phase& one : phases) {
         if (one.track_count != 1) throw "parts move together one track each";
@@ -225,10 +315,12 @@ constexpr int frame_count(const Phase& p) {
 
 // The place a track shows at one of its frames.
 constexpr int place_at(const Stage& stage, const Track& t, int frame) {
-    const int span = span_of(t.first, t.last);
-    const bool one_way = part_of(stage, t.first).change == Change::one_way;
-    const int offset = one_way ? (frame < span ? frame : span - 1) : frame % span;
-    return t.last >= t.first ? t.first + offset : t.first - offset;
+    if (t.way == Way::run) return t.last >= t.first ? t.first + frame : t.first - frame;
+    const PlacedPart& part = part_of(stage, t.first);
+    const int cycle = part.last_place - part.first_place + 1;
+    const int from = t.first - part.first_place;
+    const int step = t.way == Way::round ? frame : cycle - frame % cycle;
+    return part.first_place + (from + step) % cycle;
 }
 
 constexpr void check_track(const Stage& stage, const Track& t) {
@@ -237,15 +329,48 @@ constexpr void check_track(const Stage& stage, const Track& t) {
         throw "a motion delay lies outside 0..3";
     const PlacedPart& part = part_of(stage, t.first);
     if (&part_of(stage, t.last) != &part) throw "a track stays within one part";
-    if (part.change == Change::one_way && t.last != part.last_place)
-        throw "a one-way part ends a phase on its last picture";
-    if (part.change == Change::cycling && t.frames > span_of(t.first, t.last)) {
-        for (int place = part.first_place; place <= part.last_place; ++place) {
-            const Point a = stage.places[static_cast<std::size_t>(place)].at;
-            const Point b = stage.places[static_cast<std::size_t>(part.first_place)].at;
-            if (a.x != b.x || a.y != b.y) throw "only a part that stays in place can turn";
+    if (t.way != Way::run && part.role != Role::turning) throw "only a turning part goes round";
+    if (part.change == Change::one_way && t.last != part.last_place && t.last != part.first_place)
+        throw "a one-way part ends a phase on its last picture, or back on its first";
+}
+
+// How deep a track sits inside the tracks that drive it within one phase.
+constexpr int depth_of(const Stage& stage, const Phase& p, std::size_t track) {
+    int depth = 0;
+    for (std::size_t hops = 0;; ++hops) {
+        if (hops > p.track_count) throw "parts of a phase drive one another in a circle";
+        const PlacedPart& part = part_of(stage, p.tracks[track].first);
+        bool found = false;
+        for (std::size_t t = 0; t < p.track_count && !found; ++t) {
+            if (t != track && drives(part, part_number(stage, p.tracks[t].first))) {
+                track = t;
+                found = true;
+            }
         }
+        if (!found) return depth;
+        ++depth;
     }
+}
+
+// When frame `frame` of a track falls within its phase, as the fraction
+// `numerator / denominator` of a scale of 2^20: a track `depth` deep spans the
+// phase less `depth` units at each end, so it lies strictly inside the track
+// that drives it; a single frame falls in the middle.
+struct Moment {
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
+inline constexpr std::int64_t phase_scale = std::int64_t{1} << 20;
+
+constexpr Moment moment(int depth, int frames, int frame) {
+    if (frames == 1) return {phase_scale / 2, 1};
+    const std::int64_t from = depth;
+    const std::int64_t length = phase_scale - 2 * from;
+    return {from * (frames - 1) + frame * length, frames - 1};
+}
+
+constexpr bool earlier(Moment a, Moment b) {
+    return a.numerator * b.denominator < b.numerator * a.denominator;
 }
 
 // The sequence of an animation: its background, the phases' image steps, the
@@ -262,16 +387,22 @@ constexpr std::array<AnimStep, Records> sequence(const char* background, const S
         if (p.hold < shortest_hold || p.hold > ZQ_ANM_STEP_DELAY_MAX)
             throw "a hold lies outside 15..30";
         std::array<int, most_tracks> shown{};
-        for (std::size_t t = 0; t < p.track_count; ++t) check_track(stage, p.tracks[t]);
+        std::array<int, most_tracks> depth{};
+        for (std::size_t t = 0; t < p.track_count; ++t) {
+            check_track(stage, p.tracks[t]);
+            depth[t] = depth_of(stage, p, t);
+        }
         const int frames = frame_count(p);
         for (int f = 0; f < frames; ++f) {
-            // The track whose next frame falls earliest in its own time moves
-            // next: after shown[t] of its frames[t], track t has gone
-            // shown[t] / frames[t] of its way. On a tie the track named first
-            // moves, so the cause leads.
-            std::size_t next = 0;
-            for (std::size_t t = 1; t < p.track_count; ++t) {
-                if (shown[t] * p.tracks[next].frames < shown[next] * p.tracks[t].frames) next = t;
+            // The track whose next frame falls earliest moves next; on a tie
+            // the track named first.
+            std::size_t next = most_tracks;
+            for (std::size_t t = 0; t < p.track_count; ++t) {
+                if (shown[t] == p.tracks[t].frames) continue;
+                if (next == most_tracks ||
+                    earlier(moment(depth[t], p.tracks[t].frames, shown[t]),
+                            moment(depth[next], p.tracks[next].frames, shown[next])))
+                    next = t;
             }
             const Track& track = p.tracks[next];
             const Place& place =

@@ -6,6 +6,7 @@
 #ifndef ZQ_ANM_CATALOGUE_ANIMATION_RULES_H
 #define ZQ_ANM_CATALOGUE_ANIMATION_RULES_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,12 +51,16 @@ constexpr std::size_t title_length(const char* title) {
 // Every sequence: background, 3 to 136 image steps, a loop step back to step
 // 1, the end step; the background is a writable text; titles fit in 70
 // characters.
+inline constexpr std::size_t fewest_image_steps = 3;
+inline constexpr std::size_t most_image_steps = 136;
+
 constexpr bool well_formed(const CourseContent& content, const char* title,
                            std::span<const AnimStep> steps, std::int32_t background_delay) {
     const auto n = steps.size();
     if (title_length(title) > 70)
         broken("an animation title is longer than 70 characters", title, 0);
-    if (n < 6 || n > 139) broken("a sequence has 3 to 136 image steps", title, n);
+    if (n < fewest_image_steps + 3 || n > most_image_steps + 3)
+        broken("a sequence has 3 to 136 image steps", title, n);
     const AnimStep& first = steps[0];
     if (!names_writable_background(content, first) || first.x != 0 || first.y != 0 ||
         first.delay != background_delay) {
@@ -77,6 +82,41 @@ constexpr bool well_formed(const CourseContent& content, const char* title,
     return true;
 }
 
+// The part a step shows, found by its picture (every picture name is one
+// stored text, so two steps show the same picture exactly when they point to
+// the same text: comparing pointers keeps the checks within the compilers'
+// budgets for constant evaluation); -1 when no part of the stage has it.
+constexpr int part_showing(const Stage& stage, const AnimStep& step) {
+    for (int part = 0; part < stage.part_count; ++part) {
+        const PlacedPart& p = stage.parts[static_cast<std::size_t>(part)];
+        for (int picture = p.first_picture; picture < p.first_picture + p.looks; ++picture) {
+            if ((*stage.pictures)[static_cast<std::size_t>(picture)].text == step.file) return part;
+        }
+    }
+    return -1;
+}
+
+constexpr bool shows_place(const Stage& stage, int place, const AnimStep& step) {
+    const Place& p = stage.places[static_cast<std::size_t>(place)];
+    return p.at.x == step.x && p.at.y == step.y &&
+           (*stage.pictures)[static_cast<std::size_t>(p.picture)].text == step.file;
+}
+
+constexpr bool same_picture_and_place(const AnimStep& a, const AnimStep& b) {
+    return a.file == b.file && a.x == b.x && a.y == b.y;
+}
+
+// One animation as the rules see it: its steps, the stage it plays on, and
+// the part each image step shows.
+struct Played {
+    const char* title;
+    std::span<const AnimStep> steps;
+    const Stage* stage;
+    std::array<int, most_image_steps + 1> part;  // by step, from 1
+    std::size_t last;                            // the last image step
+    std::int32_t repeats;
+};
+
 constexpr const Stage* stage_of(const CourseContent& content, std::int32_t topic) {
     for (const TopicStage& s : content.stages) {
         if (s.topic == topic) return s.stage;
@@ -84,32 +124,173 @@ constexpr const Stage* stage_of(const CourseContent& content, std::int32_t topic
     return nullptr;
 }
 
+constexpr Played played(const CourseContent& content, int position) {
+    const auto& animation = course_animations[position];
+    Played p{animation.title,
+             animation.steps,
+             stage_of(content, animation_topics[static_cast<std::size_t>(position)]),
+             {},
+             animation.steps.size() - 3,
+             animation.steps[animation.steps.size() - 2].delay};
+    if (p.stage == nullptr || p.last > most_image_steps) return p;
+    for (std::size_t i = 1; i <= p.last; ++i) p.part[i] = part_showing(*p.stage, p.steps[i]);
+    return p;
+}
+
 // A picture stays with its part: every place it is shown lies on its own
-// part's path, so a picture never wanders to another part. Every picture name
-// is one stored text, so two steps show the same picture exactly when they
-// point to the same text: the check compares pointers, which keeps it within
-// the compilers' budgets for constant evaluation.
-constexpr bool on_its_parts_path(const Stage& stage, const AnimStep& step) {
-    for (int place = 1; place <= stage.placed; ++place) {
-        const Place& p = stage.places[static_cast<std::size_t>(place)];
-        const int first = stage.parts[static_cast<std::size_t>(p.part)].first_picture;
-        const int looks = stage.parts[static_cast<std::size_t>(p.part)].looks;
-        bool its_part = false;
-        for (int picture = first; picture < first + looks; ++picture)
-            its_part =
-                its_part || (*stage.pictures)[static_cast<std::size_t>(picture)].text == step.file;
-        if (its_part && p.at.x == step.x && p.at.y == step.y) return true;
+// part's path, so a picture never wanders to another part.
+constexpr bool pictures_stay_on_their_paths(const CourseContent& content, int position) {
+    const Played p = played(content, position);
+    if (p.stage == nullptr) return true;
+    for (std::size_t i = 1; i <= p.last; ++i) {
+        bool on_path = false;
+        if (p.part[i] >= 0) {
+            const PlacedPart& part = p.stage->parts[static_cast<std::size_t>(p.part[i])];
+            for (int place = part.first_place; place <= part.last_place && !on_path; ++place)
+                on_path = shows_place(*p.stage, place, p.steps[i]);
+        }
+        if (!on_path) broken("a picture stands off its part's path", p.title, i);
+    }
+    return true;
+}
+
+// Two steps of one part lie next to each other on its path: some place
+// showing the first and the place before or after it showing the second. A
+// turning part goes on round from its last place to its first.
+constexpr bool neighbouring(const Stage& stage, int part_number, const AnimStep& a,
+                            const AnimStep& b) {
+    const PlacedPart& part = stage.parts[static_cast<std::size_t>(part_number)];
+    for (int place = part.first_place; place <= part.last_place; ++place) {
+        if (!shows_place(stage, place, a)) continue;
+        if (place > part.first_place && shows_place(stage, place - 1, b)) return true;
+        if (place < part.last_place && shows_place(stage, place + 1, b)) return true;
+        if (part.role == Role::turning && part.last_place > part.first_place) {
+            if (place == part.first_place && shows_place(stage, part.last_place, b)) return true;
+            if (place == part.last_place && shows_place(stage, part.first_place, b)) return true;
+        }
     }
     return false;
 }
 
-constexpr bool pictures_stay_on_their_paths(const CourseContent& content, int position) {
-    const auto& animation = course_animations[position];
-    const Stage* stage = stage_of(content, animation_topics[static_cast<std::size_t>(position)]);
-    if (stage == nullptr) return true;
-    for (std::size_t i = 1; i + 2 < animation.steps.size(); ++i) {
-        if (!on_its_parts_path(*stage, animation.steps[i]))
-            broken("a picture stands off its part's path", animation.title, i);
+constexpr bool is_hold(const AnimStep& step) {
+    return step.delay >= shortest_hold;
+}
+
+// The phase a step belongs to: the image steps after the previous hold up to
+// and including the next.
+constexpr std::size_t phase_begin(const Played& p, std::size_t step) {
+    while (step > 1 && !is_hold(p.steps[step - 1])) --step;
+    return step;
+}
+constexpr std::size_t phase_end(const Played& p, std::size_t step) {
+    while (step < p.last && !is_hold(p.steps[step])) ++step;
+    return step;
+}
+
+// A part moves in one frame only to a neighbouring place of its path, out or
+// back, or stays where it is; the front of a flow may start again at the
+// beginning of its pipe when it first shows in a phase.
+constexpr bool parts_move_to_neighbouring_places(const CourseContent& content, int position) {
+    const Played p = played(content, position);
+    if (p.stage == nullptr) return true;
+    for (std::size_t i = 2; i <= p.last; ++i) {
+        if (p.part[i] < 0) continue;  // the path rule names it
+        std::size_t before = i - 1;
+        while (before > 0 && p.part[before] != p.part[i]) --before;
+        if (before == 0) continue;
+        const AnimStep& was = p.steps[before];
+        const AnimStep& now = p.steps[i];
+        if (same_picture_and_place(was, now) || neighbouring(*p.stage, p.part[i], was, now))
+            continue;
+        const PlacedPart& part = p.stage->parts[static_cast<std::size_t>(p.part[i])];
+        if (part.role == Role::front && before < phase_begin(p, i) &&
+            shows_place(*p.stage, part.first_place, now))
+            continue;
+        broken("a part moves past the neighbouring places of its path in one frame", p.title, i);
+    }
+    return true;
+}
+
+// An animation that repeats is a closed cycle: each pass ends with every part
+// that holds a state on the picture and place of its first appearance in the
+// pass, and a turning part one step round from where the pass began, so the
+// repeat goes on with the story.
+constexpr bool repeats_close_the_cycle(const CourseContent& content, int position) {
+    const Played p = played(content, position);
+    if (p.stage == nullptr || p.repeats == 0) return true;
+    for (int part = 0; part < p.stage->part_count; ++part) {
+        std::size_t first = 0, last = 0;
+        for (std::size_t i = 1; i <= p.last; ++i) {
+            if (p.part[i] != part) continue;
+            first = first == 0 ? i : first;
+            last = i;
+        }
+        if (first == 0) continue;
+        const Role role = p.stage->parts[static_cast<std::size_t>(part)].role;
+        const AnimStep& began = p.steps[first];
+        const AnimStep& ended = p.steps[last];
+        if (role == Role::state && !same_picture_and_place(began, ended))
+            broken(
+                "a repeated animation ends its pass with a part away from where the pass "
+                "found it",
+                p.title, last);
+        if (role == Role::turning && !same_picture_and_place(began, ended) &&
+            !neighbouring(*p.stage, part, ended, began))
+            broken("a repeated animation's turning part does not go on round into the next pass",
+                   p.title, last);
+    }
+    return true;
+}
+
+// A part that something drives moves only while its driver does: each of its
+// frames lies between the first and the last frame of one of its drivers in
+// the same phase.
+constexpr bool shows_between(const Played& p, int driver, std::size_t step) {
+    bool before = false, after = false;
+    for (std::size_t i = phase_begin(p, step); i < step; ++i)
+        before = before || p.part[i] == driver;
+    for (std::size_t i = step + 1; i <= phase_end(p, step); ++i)
+        after = after || p.part[i] == driver;
+    return before && after;
+}
+
+constexpr bool driven_parts_move_with_their_drivers(const CourseContent& content, int position) {
+    const Played p = played(content, position);
+    if (p.stage == nullptr) return true;
+    for (std::size_t i = 1; i <= p.last; ++i) {
+        if (p.part[i] < 0) continue;  // the path rule names it
+        const PlacedPart& part = p.stage->parts[static_cast<std::size_t>(p.part[i])];
+        if (part.driver_count == 0) continue;
+        bool driven = false;
+        for (std::size_t d = 0; d < part.driver_count && !driven; ++d)
+            driven = shows_between(p, part.drivers[d], i);
+        if (!driven)
+            broken("a driven part moves outside its driver's frames in the phase", p.title, i);
+    }
+    return true;
+}
+
+// A frozen redraw shows the picture and place of the step before it (on a
+// repeat, the last image step comes before the first): the room it takes is
+// better spent on motion, since a hold already keeps a picture on show.
+inline constexpr int most_frozen_redraws = 0;
+
+constexpr int frozen_redraws(std::span<const AnimStep> steps) {
+    const std::size_t last = steps.size() - 3;
+    int frozen = 0;
+    for (std::size_t i = 2; i <= last; ++i)
+        frozen += same_picture_and_place(steps[i - 1], steps[i]);
+    if (steps[last + 1].delay > 0) frozen += same_picture_and_place(steps[last], steps[1]);
+    return frozen;
+}
+
+constexpr bool no_more_frozen_redraws_than_allowed(const CourseContent& content, int position) {
+    const Played p = played(content, position);
+    if (p.stage == nullptr) return true;
+    if (frozen_redraws(p.steps) > most_frozen_redraws) {
+        std::size_t i = 2;
+        while (i < p.last && !same_picture_and_place(p.steps[i - 1], p.steps[i])) ++i;
+        broken("an image step redraws the picture and place of the step before it", p.title, i);
     }
     return true;
 }
@@ -221,15 +402,30 @@ constexpr bool animation_holds_the_rules(const CourseContent& content, int posit
            pictures_stay_on_their_paths(content, position) && whole_phases(position);
 }
 
-// Each animation is checked in a constant evaluation of its own, so that the
-// long combined animations do not share one evaluation budget with the rest.
+// Each animation is checked in constant evaluations of its own, one for each
+// group of rules, so that the long combined animations do not share one
+// evaluation budget with the rest.
 template <const CourseContent& Content, std::size_t Position>
 inline constexpr bool animation_checked = animation_holds_the_rules(Content,
                                                                     static_cast<int>(Position));
+template <const CourseContent& Content, std::size_t Position>
+inline constexpr bool moves_checked = parts_move_to_neighbouring_places(Content,
+                                                                        static_cast<int>(Position));
+template <const CourseContent& Content, std::size_t Position>
+inline constexpr bool cycle_checked = repeats_close_the_cycle(Content, static_cast<int>(Position));
+template <const CourseContent& Content, std::size_t Position>
+inline constexpr bool drivers_checked =
+    driven_parts_move_with_their_drivers(Content, static_cast<int>(Position));
+template <const CourseContent& Content, std::size_t Position>
+inline constexpr bool redraws_checked =
+    no_more_frozen_redraws_than_allowed(Content, static_cast<int>(Position));
 
 template <const CourseContent& Content, std::size_t... Position>
 constexpr bool all_animations_hold_the_rules(std::index_sequence<Position...>) {
-    return (animation_checked<Content, Position> && ...);
+    return (animation_checked<Content, Position> && ...) &&
+           (moves_checked<Content, Position> && ...) && (cycle_checked<Content, Position> && ...) &&
+           (drivers_checked<Content, Position> && ...) &&
+           (redraws_checked<Content, Position> && ...);
 }
 
 // The course fills the stage and the delay scale: between them the image

@@ -165,405 +165,491 @@ constexpr AnimStep anim_33a[] = {
 // say what it is. A moving part shows its one picture (or a short cycle of
 // two or three) at every place along its path; a part that changes in place
 // has a picture for each of its places and is either one-way (it changes
-// once and stays) or cycling (it really turns).
+// and holds, or changes back) or cycling (it really turns). A part that moves
+// because another one does names its driver by that part's first place, and
+// a phase moves it inside its driver's frames. A part that holds a state
+// first shows where it rests, and an animation that repeats brings it back
+// there before its pass ends.
 // clang-format off
 // [28a] Laminar and turbulent flow: a straight front runs along the upper
 // pipe; in the lower pipe the flow is faster, turns turbulent, and its front
-// runs ahead with eddies swirling behind it.
+// runs ahead, stirring eddies behind it as it goes.
 constexpr Stage stage_028 = stage(pictures_028, {
-    part(253, 195, walk(13, 5, 0)),                // 1-13 laminar front along the upper pipe
-    part(253, 235, walk(8, 10, 0), 2),             // 14-21 turbulent front along the lower pipe, twice as fast
-    in_place(303, 235, 5, Change::cycling),        // 22-26 eddies behind the turbulent front
+    front(253, 195, walk(13, 3, 0)),               // 1-13 laminar front along the upper pipe
+    front(253, 235, walk(8, 12, 0), 2),            // 14-21 turbulent front along the lower pipe, the faster one
+    in_place(280, 251, 5, Change::cycling)         // 22-26 eddies behind the turbulent front
+        .driven_by(14),
 });
 constexpr auto anim_28a = sequence<34>(bg_028, stage_028, {
     run(1, 13, 0, 15),
-    run(14, 21, 0, 15),
-    turn(22, 26, 10, 0, 15),
+    together({run(14, 21, 0, 15), turn(22, 10, 0, 15)}),
 }, 4);
 
 // [29] Cavitation: the flow speeds up into the narrow passage (the same
 // flow through a smaller section), vapour bubbles form there where the
-// pressure is lowest and collapse where the pipe widens again.
+// pressure is lowest and collapse where the pipe widens again, as the flow
+// carries them there.
 constexpr Stage stage_029 = stage(pictures_029, {
-    part(150, 260, walk(12, 5, 0)),                // 1-12 flow front in the wide pipe
-    part(210, 260, walk(4, 10, 0)),                // 13-16 the front in the narrow passage, twice as fast
-    part(210, 260, walk(6, 10, 0), 2),             // 17-22 vapour bubbles forming in the passage, carried along
-    in_place(270, 260, 6, Change::cycling),        // 23-28 bubbles collapsing where the pipe widens
+    front(150, 260, walk(12, 5, 0)),               // 1-12 flow front in the wide pipe
+    front(210, 260, walk(4, 10, 0)),               // 13-16 the front in the narrow passage, twice as fast
+    front(210, 260, walk(6, 10, 0), 2),            // 17-22 vapour bubbles forming in the passage, carried along
+    in_place(276, 272, 6, Change::cycling)         // 23-28 bubbles collapsing where the pipe widens
+        .driven_by(17),
 });
 constexpr auto anim_29a = sequence<37>(bg_029, stage_029, {
     run(1, 12, 1, 15),
     run(13, 16, 1, 15),
-    run(17, 22, 1, 15),
-    turn(23, 28, 12, 0, 30),
+    together({run(17, 22, 1, 15), turn(23, 12, 0, 30)}),
 }, 2);
 
 // [5] Components working together, one part of the circuit at a time: the
-// pump draws oil from the tank, the pressure line feeds the directional
-// valve, the oil drives the cylinder, and the oil the piston pushes out
-// leaves the cylinder's rod-end port for the tank, the rod back home. [5a]
-// plays all eight parts.
+// pump turns and draws oil up from the tank and pushes it along the pressure
+// line to the directional valve; the valve shifts; the oil drives the piston
+// out against its return spring, and the oil the piston pushes out of the rod
+// end goes back to the tank; with the rod out the pressure rises; the valve
+// shifts back, the pressure falls, and the spring pushes the piston home.
+// [5a] plays all eight parts and repeats. The piston's path is one long step
+// out and back, since [5.8a] has three steps for the spring and the return.
 constexpr Stage stage_005 = stage(pictures_005, {
-    part(230, 350, walk(14, 0, -6)),               // 1-14 suction: oil rises from the tank
-    in_place(230, 260, 3, Change::cycling),        // 15-17 the pump turning
-    part(218, 260, walk(4, -8, 0)),                // 18-21 pressure line to the valve
-    part(180, 260, walk(3, -4, 0)),                // 22-24 valve spool shifting
-    part(166, 272, walk(13, 0, 6)),                // 25-37 oil flowing down to the cylinder's cap end
-    part(172, 350, {walk(3, 3, 0),                 // 38-40 piston starting to move
-                    walk(4, 6, 0)}),               // 41-44 piston rod running out
-    part(210, 344, walk(2, 10, 0)),                // 45-46 return oil from the rod-end port into the tank
+    front(230, 350, walk(10, 0, -8))               // 1-10 suction: oil rises from the tank
+        .driven_by(11),
+    in_place(230, 264, 3, Change::cycling),        // 11-13 the pump turning
+    front(218, 264, walk(3, -12, 0))               // 14-16 pressure line to the valve
+        .driven_by(11),
+    part(180, 264, walk(3, -6, 0)),                // 17-19 valve spool shifting (and back)
+    front(160, 290, walk(3, 0, 12))                // 20-22 oil from the valve down to the cylinder's cap end
+        .driven_by(11),
+    part(172, 330, walk(2, 26, 0))                 // 23-24 piston running out (and home)
+        .driven_by(20, 25),
+    in_place(212, 316, 3, Change::one_way),        // 25-27 return spring compressing (and relaxing)
+    front(210, 344, walk(3, 6, 0))                 // 28-30 oil from the rod-end port into the tank
+        .driven_by(23),
+    in_place(130, 300, 3, Change::one_way),        // 31-33 pressure gauge rising (and falling)
 });
-constexpr Phase suction_5_1 = run(1, 14, 1, 15);
-constexpr Phase pump_5_2 = turn(15, 17, 3, 1, 16);
-constexpr Phase pressure_line_5_3 = run(18, 21, 1, 15);
-constexpr Phase valve_5_4 = run(22, 24, 2, 18);
-constexpr Phase to_cylinder_5_5 = run(25, 37, 0, 15);
-constexpr Phase piston_5_6 = run(38, 40, 2, 16);
-constexpr Phase rod_5_7 = run(41, 44, 1, 20);
-// The return oil reaches the tank and the rod is back home before the last
-// hold, so the repeat does not snap it back.
-constexpr Phase return_5_8 = together({run(45, 46, 1, 26), run(38, 38, 1, 26)});
+constexpr Phase suction_5_1 = together({turn(11, 4, 1, 15), run(1, 10, 1, 15)});
+constexpr Phase pump_5_2 = together({turn(12, 2, 1, 16), run(14, 14, 1, 16)});
+constexpr Phase pressure_line_5_3 = together({turn(11, 2, 1, 15), run(15, 16, 1, 15)});
+constexpr Phase valve_5_4 = run(17, 19, 2, 18);
+constexpr Phase stroke_5_5 = together({
+    turn(13, 2, 0, 15), run(20, 22, 0, 15), run(23, 24, 1, 15), run(28, 30, 1, 15), run(25, 27, 1, 20),
+});
+constexpr Phase pressure_5_6 = run(31, 33, 1, 16);
+constexpr Phase valve_back_5_7 = together({run(18, 17, 1, 15), run(32, 31, 1, 15)});
+constexpr Phase return_5_8 = together({run(26, 25, 1, 26), run(23, 23, 1, 26)});
 constexpr auto anim_5_8a = sequence<6>(bg_005_8, stage_005, {return_5_8}, 0);
-constexpr auto anim_5_7a = sequence<7>(bg_005_7, stage_005, {rod_5_7}, 0);
-constexpr auto anim_5_6a = sequence<6>(bg_005_6, stage_005, {piston_5_6}, 0);
-constexpr auto anim_5_5a = sequence<16>(bg_005_5, stage_005, {to_cylinder_5_5}, 0);
+constexpr auto anim_5_7a = sequence<7>(bg_005_7, stage_005, {valve_back_5_7}, 0);
+constexpr auto anim_5_6a = sequence<6>(bg_005_6, stage_005, {pressure_5_6}, 0);
+constexpr auto anim_5_5a = sequence<16>(bg_005_5, stage_005, {stroke_5_5}, 0);
 constexpr auto anim_5_4a = sequence<6>(bg_005_4, stage_005, {valve_5_4}, 0);
 constexpr auto anim_5_3a = sequence<7>(bg_005_3, stage_005, {pressure_line_5_3}, 0);
 constexpr auto anim_5_2a = sequence<6>(bg_005_2, stage_005, {pump_5_2}, 0);
 constexpr auto anim_5_1a = sequence<17>(bg_005, stage_005, {suction_5_1}, 0);
 constexpr auto anim_5a = sequence<50>(bg_005, stage_005, {
     suction_5_1, pump_5_2, pressure_line_5_3, valve_5_4,
-    to_cylinder_5_5, piston_5_6, rod_5_7, return_5_8,
+    stroke_5_5, pressure_5_6, valve_back_5_7, return_5_8,
 }, 1);
 
-// [52] 4/3-way valve with closed centre: the pump running against the
-// closed centre, the spool shifted to the left, back to the centre where it
-// holds with every port blocked, then shifted to the right.
+// [52] 4/3-way valve with closed centre: the pump turning pushes the oil up
+// to the closed centre; the spool shifts to the left and the pump's oil goes
+// to port A; the spool slides back to the centre, where every port is
+// blocked and the pump runs against them; then it shifts to the right and the
+// oil goes to port B.
 constexpr Stage stage_052 = stage(pictures_052, {
     in_place(120, 300, 4, Change::cycling),        // 1-4 the pump turning
-    part(126, 292, {walk(4, 0, -8),                // 5-8 pressure line up from the pump
-                    walk(7, 12, 0)}),              // 9-15 and along to the valve
-    part(236, 250, walk(5, -4, 0)),                // 16-20 spool shifting to the left of the centre
-    part(216, 240, walk(5, 0, -6)),                // 21-25 oil to port A
-    part(224, 250, {walk(4, 4, 0),                 // 26-29 spool sliding back
-                    spot(7)}),                     // 30-36 the spool in the centre, ports blocked
-    part(242, 250, walk(10, 2, 0)),                // 37-46 spool shifting to the right
-    part(300, 244, walk(10, 0, -6)),               // 47-56 oil to port B
+    front(126, 286, {walk(5, 0, -8),               // 5-9 pressure line up from the pump
+                     walk(8, 12, 0)})              // 10-17 and along to the valve
+        .driven_by(1),
+    part(220, 262, walk(11, 4, 0)),                // 18-28 the spool: left end, centre at 23, right end
+    front(212, 232, walk(3, 0, -8))                // 29-31 oil to port A
+        .driven_by(1),
+    front(300, 232, walk(10, 0, -6))               // 32-41 oil to port B
+        .driven_by(1),
 });
-constexpr Phase pump_52_1 = turn(1, 4, 8, 0, 15);
-constexpr Phase pressure_52_1 = run(5, 15, 1, 16);
-constexpr Phase spool_left_52_2 = run(16, 20, 1, 15);
-constexpr Phase port_a_52_2 = run(21, 25, 1, 18);
-constexpr Phase centre_52_3 = run(26, 36, 1, 20);
-constexpr Phase spool_right_52_4 = run(37, 46, 0, 15);
-constexpr Phase port_b_52_4 = run(47, 56, 1, 22);
+constexpr Phase pressure_52_1 = together({turn(1, 6, 0, 15), run(5, 17, 1, 16)});
+constexpr Phase spool_left_52_2 = run(22, 18, 1, 15);
+constexpr Phase port_a_52_2 = together({turn(3, 2, 0, 18), run(29, 31, 1, 18)});
+constexpr Phase centre_52_3 = run(19, 23, 1, 20);
+constexpr Phase spool_right_52_4 = run(24, 28, 0, 15);
+constexpr Phase port_b_52_4 = together({turn(2, 5, 0, 22), run(32, 41, 1, 22)});
 constexpr auto anim_52_4a = sequence<23>(bg_052_4, stage_052, {spool_right_52_4, port_b_52_4}, 0);
-constexpr auto anim_52_3a = sequence<14>(bg_052_3, stage_052, {centre_52_3}, 0);
+constexpr auto anim_52_3a = sequence<14>(bg_052_3, stage_052, {centre_52_3, turn(1, 6, 0, 15)}, 0);
 constexpr auto anim_52_2a = sequence<13>(bg_052_2, stage_052, {spool_left_52_2, port_a_52_2}, 0);
-constexpr auto anim_52_1a = sequence<22>(bg_052, stage_052, {pump_52_1, pressure_52_1}, 0);
+constexpr auto anim_52_1a = sequence<22>(bg_052, stage_052, {pressure_52_1}, 0);
 constexpr auto anim_52a = sequence<62>(bg_052, stage_052, {
-    turn(1, 4, 7, 0, 15), pressure_52_1,
+    pressure_52_1,
     spool_left_52_2, port_a_52_2,
-    centre_52_3,
+    centre_52_3, turn(1, 5, 0, 15),
     spool_right_52_4, port_b_52_4,
 }, 0);
 
-// [53] 4/2-way spool valve: oil from P to A and from B down to the tank;
-// then the actuator pushes, the spool shifts against its return spring, and
-// the oil flows from P to B and from A down to the tank.
+// [53] 4/2-way spool valve driving a double-acting cylinder. At rest the oil
+// flows from P to A and drives the rod out, and the rod pushes the oil from B
+// down to the tank. The actuator pushes the spool over against its return
+// spring; now the oil flows from P to B and drives the rod back, which pushes
+// the oil from A down to the tank. When the actuator lets go, the spring
+// pushes the spool home and the first state returns. [53.1a] and [53.2a] each
+// show the change over and the state on either side of it; [53a] plays the
+// whole cycle once.
 constexpr Stage stage_053 = stage(pictures_053, {
-    part(150, 200, walk(14, 6, 0)),                // 1-14 oil from P to A
-    in_place(240, 188, 4, Change::one_way),        // 15-18 the actuator pushing the spool over
-    part(234, 230, walk(12, 0, 6)),                // 19-30 oil from B down to the tank
-    part(150, 180, walk(14, 6, 0)),                // 31-44 spool shifted: oil from P to B
-    in_place(270, 188, 4, Change::one_way),        // 45-48 the return spring compressed, then held
-    part(222, 254, walk(8, 0, 6)),                 // 49-56 oil from A down to the tank
+    front(150, 212, walk(10, 6, 0)),               // 1-10 oil from P to A
+    part(300, 100, walk(6, 8, 0))                  // 11-16 the cylinder's rod, out (and back)
+        .driven_by(1, 39),
+    front(234, 236, walk(6, 0, 8))                 // 17-22 oil from B down to the tank
+        .driven_by(11),
+    in_place(216, 188, 4, Change::one_way),        // 23-26 the actuator pushing (and letting go)
+    part(246, 188, {walk(5, 3, 0),                 // 27-31 the spool shifting over
+                    back(3, -4, 0)})               // 32-34 and pushed home again
+        .driven_by(23, 35),
+    in_place(280, 188, 4, Change::one_way),        // 35-38 the return spring compressing (and relaxing)
+    front(150, 164, walk(10, 6, 0)),               // 39-48 spool shifted: oil from P to B
+    front(210, 240, walk(6, 0, 8))                 // 49-54 oil from A down to the tank
+        .driven_by(11),
 });
-constexpr Phase p_to_a_53_1 = run(1, 14, 0, 15);
-constexpr Phase return_b_53_1 = run(19, 30, 1, 16);
-constexpr Phase p_to_b_53_2 = run(31, 44, 0, 15);
-constexpr Phase return_a_53_2 = run(49, 56, 1, 20);
-// The old state plays out whole (P to A, B to the tank) before the actuator
-// pushes; the spool then shifts against its spring into the new state.
+constexpr Phase rod_out_53_1 = together({run(1, 10, 0, 15), run(11, 16, 1, 15), run(17, 22, 1, 16)});
+constexpr Phase push_53_1 = together({run(23, 26, 1, 15), run(27, 31, 1, 15), run(35, 38, 1, 18)});
+constexpr Phase rod_back_53_2 = together({run(39, 48, 0, 15), run(15, 11, 1, 15), run(49, 54, 1, 16)});
+constexpr Phase release_53_2 = together({run(25, 23, 1, 20), run(37, 35, 1, 20), run(32, 34, 1, 20)});
 constexpr auto anim_53_2a = sequence<55>(bg_053_2, stage_053, {
-    turn(45, 48, 30, 0, 15), p_to_b_53_2, return_a_53_2,
+    rod_back_53_2, release_53_2, rod_out_53_1,
 }, 0);
 constexpr auto anim_53_1a = sequence<59>(bg_053, stage_053, {
-    p_to_a_53_1, return_b_53_1, turn(15, 18, 30, 0, 15),
+    rod_out_53_1, push_53_1, rod_back_53_2,
 }, 0);
 constexpr auto anim_53a = sequence<68>(bg_053_3, stage_053, {
-    p_to_a_53_1, return_b_53_1, turn(15, 18, 8, 0, 15),
-    turn(45, 48, 9, 0, 15), p_to_b_53_2, return_a_53_2,
+    rod_out_53_1, push_53_1, rod_back_53_2, release_53_2,
 }, 0);
 
-// [62] Pilot-operated pressure relief valve. The pilot valve's setting
-// first: its adjusting screw turns and compresses its spring. Pressure rises
-// under the main spool and the pilot poppet starts to chatter; the poppet
-// lifts and pilot oil drains to the tank; that flow lets the main spool lift,
-// and oil escapes to the tank. When the poppet reseats the pilot flow stops
-// and the main spool closes with it, on the seat it lifted from.
+// [62] Pilot-operated pressure relief valve. The pilot valve is set first:
+// its adjusting screw turns and compresses its spring ([62.1a]). Pressure
+// rises along the inlet under the main spool and on the gauge. It reaches the
+// pilot poppet, which lifts, and pilot oil drains to the tank; the pilot flow
+// lets the main spool lift, and then the oil escapes down to the tank. As the
+// pressure falls the poppet reseats first and the last pilot oil drains; then
+// the main spool closes, landing last, while the gauge settles. [62a] plays
+// the relief from the rising pressure on, with the valve already set.
 constexpr Stage stage_062 = stage(pictures_062, {
-    part(270, 250, walk(15, 6, 0)),                // 1-15 pressure rising along the inlet under the main spool
-    in_place(420, 180, 6, Change::cycling),        // 16-21 the pilot poppet chattering on its seat
-    part(360, 200, walk(3, 0, -4)),                // 22-24 main spool lifting
-    part(372, 220, walk(16, 0, 10)),               // 25-40 oil escaping down to the tank
-    in_place(372, 378, 3, Change::one_way),        // 41-43 the tank at the bottom edge, its level rising
-    in_place(420, 120, 8, Change::cycling),        // 44-51 the pilot valve's adjusting screw turning
-    part(420, 128, walk(10, 0, 5)),                // 52-61 its spring compressing
-    part(420, 182, walk(5, 0, -2)),                // 62-66 its poppet lifting off the seat (and reseating)
-    part(444, 180, {walk(4, 6, 0),                 // 67-70 pilot oil leaving the pilot valve
-                    walk(8, 0, 12),                // 71-78 draining down the drain line
-                    walk(9, -12, 0)}),             // 79-87 and along into the tank line
-    part(360, 192, {walk(4, 0, 2),                 // 88-91 main spool closing
-                    spot(11)}),                    // 92-102 back on its seat, the flow stopping
-    in_place(270, 40, 3, Change::one_way),         // 103-105 pressure gauge settling
+    front(270, 250, walk(5, 12, 0)),               // 1-5 pressure rising along the inlet under the main spool
+    in_place(270, 40, 3, Change::one_way),         // 6-8 pressure gauge rising (and settling)
+    front(400, 244, walk(4, 0, -10)),              // 9-12 pressure reaching the pilot poppet
+    part(420, 186, {walk(6, 0, -2),                // 13-18 the pilot poppet lifting off its seat
+                    back(5, 0, 2)}),               // 19-23 and reseating
+    front(444, 180, {walk(4, 6, 0),                // 24-27 pilot oil leaving the pilot valve
+                     walk(19, 0, 10),              // 28-46 draining down the drain line
+                     walk(13, -7, 0)}),            // 47-59 and along to the tank
+    part(360, 200, {walk(4, 0, -4),                // 60-63 main spool lifting
+                    back(6, 0, 2)}),               // 64-69 and closing, softly, back on its seat
+    front(372, 213, walk(34, 0, 5)),               // 70-103 oil escaping down to the tank at the bottom edge
+    in_place(420, 100, 8, Change::cycling),        // 104-111 the pilot valve's adjusting screw turning
+    part(420, 124, walk(10, 0, 2))                 // 112-121 its spring compressing
+        .driven_by(104),
 });
-constexpr Phase inlet_62_1 = run(1, 15, 0, 15);
-constexpr Phase pilot_62_1 = turn(16, 21, 6, 1, 18);
-constexpr Phase spool_62_2 = run(22, 24, 2, 20);
-constexpr Phase escape_62_3 = run(25, 40, 0, 15);
-constexpr Phase tank_62_3 = turn(41, 43, 6, 1, 16);
-constexpr Phase spring_62_4 = run(52, 61, 1, 22);
-constexpr Phase relief_62_5 = run(62, 66, 1, 26);
-constexpr Phase drain_62_6 = run(67, 87, 0, 15);
-constexpr Phase closing_62_7 = together({run(66, 62, 1, 15), run(88, 102, 0, 15)});
-constexpr Phase gauge_62_7 = turn(103, 105, 3, 1, 20);
-constexpr auto anim_62_7a = sequence<26>(bg_062_7, stage_062, {closing_62_7, gauge_62_7}, 0);
-constexpr auto anim_62_6a = sequence<24>(bg_062_6, stage_062, {drain_62_6}, 0);
-constexpr auto anim_62_5a = sequence<8>(bg_062_5, stage_062, {relief_62_5}, 0);
-constexpr auto anim_62_4a = sequence<29>(bg_062_4, stage_062, {turn(44, 51, 16, 0, 15), spring_62_4}, 0);
-constexpr auto anim_62_3a = sequence<25>(bg_062_3, stage_062, {escape_62_3, tank_62_3}, 0);
-constexpr auto anim_62_2a = sequence<6>(bg_062_2, stage_062, {spool_62_2}, 0);
-constexpr auto anim_62_1a = sequence<24>(bg_062, stage_062, {inlet_62_1, pilot_62_1}, 0);
+constexpr Phase setting_62_1 = together({turn(104, 6, 0, 15), run(112, 121, 1, 18)});
+constexpr Phase inlet_62_1 = run(1, 5, 0, 15);
+constexpr Phase gauge_62_2 = run(6, 8, 1, 18);
+constexpr Phase poppet_62_3 = together({run(9, 12, 1, 15), run(13, 18, 1, 15)});
+constexpr Phase drain_62_3 = run(24, 35, 0, 18);
+constexpr Phase spool_62_4 = together({run(36, 43, 0, 15), run(60, 63, 1, 15)});
+constexpr Phase escape_62_4 = run(70, 83, 0, 20);
+constexpr Phase escape_62_5 = run(84, 88, 0, 16);
+constexpr Phase reseat_62_6 = together({run(19, 23, 1, 15), run(44, 59, 0, 20)});
+constexpr Phase closing_62_7 = together({run(7, 6, 1, 15), run(89, 103, 0, 15), run(64, 69, 2, 22)});
+constexpr auto anim_62_7a = sequence<26>(bg_062_7, stage_062, {closing_62_7}, 0);
+constexpr auto anim_62_6a = sequence<24>(bg_062_6, stage_062, {reseat_62_6}, 0);
+constexpr auto anim_62_5a = sequence<8>(bg_062_5, stage_062, {escape_62_5}, 0);
+constexpr auto anim_62_4a = sequence<29>(bg_062_4, stage_062, {spool_62_4, escape_62_4}, 0);
+constexpr auto anim_62_3a = sequence<25>(bg_062_3, stage_062, {poppet_62_3, drain_62_3}, 0);
+constexpr auto anim_62_2a = sequence<6>(bg_062_2, stage_062, {gauge_62_2}, 0);
+constexpr auto anim_62_1a = sequence<24>(bg_062, stage_062, {setting_62_1, inlet_62_1}, 0);
 constexpr auto anim_62a = sequence<108>(bg_062, stage_062, {
-    turn(44, 51, 3, 0, 15), spring_62_4,
-    inlet_62_1, pilot_62_1,
-    relief_62_5, drain_62_6,
-    spool_62_2,
-    escape_62_3, turn(41, 43, 3, 1, 16),
-    closing_62_7, gauge_62_7,
+    inlet_62_1, gauge_62_2, poppet_62_3, drain_62_3, spool_62_4, escape_62_4, escape_62_5, reseat_62_6,
+    closing_62_7,
 }, 2);
 
-// [66] Sequence valve: the first cylinder, standing at the left edge, runs
-// out; once it is home the pressure in its supply line rises to the
-// sequence valve, which opens, and the second cylinder follows; then both
-// rods are drawn home.
+// [66] Sequence valve: the oil drives the first cylinder's rod, standing at
+// the left edge, out; once it is out the pressure in its supply line rises
+// to the sequence valve, which opens, and the oil drives the second
+// cylinder's rod out; then the return oil draws both rods home while the
+// sequence valve closes. The rods move in long strides, so that [66.2a] has
+// room for both return strokes.
 constexpr Stage stage_066 = stage(pictures_066, {
-    part(0, 240, walk(12, 0, -6)),                 // 1-12 first cylinder's rod running out
-    part(20, 256, walk(6, 8, 0)),                  // 13-18 pressure rising along the supply line to the valve
-    part(72, 250, walk(4, 0, -6)),                 // 19-22 sequence valve opening
-    part(84, 200, walk(12, 6, 0)),                 // 23-34 second cylinder running out
+    part(0, 240, walk(4, 0, -22))                  // 1-4 first cylinder's rod, out (and back)
+        .driven_by(5, 28),
+    front(72, 300, {walk(6, -10, 0),               // 5-10 oil along to the first cylinder
+                    walk(2, 0, -10)}),             // 11-12 and up into its cap end
+    front(24, 256, walk(6, 8, 0)),                 // 13-18 pressure rising along the supply line to the valve
+    in_place(84, 236, 2, Change::one_way),         // 19-20 sequence valve opening (and closing)
+    part(120, 200, walk(4, 22, 0))                 // 21-24 second cylinder's rod, out (and back)
+        .driven_by(25, 28),
+    front(100, 236, walk(3, 0, -10)),              // 25-27 oil through the valve to the second cylinder
+    front(200, 150, walk(2, -12, 0)),              // 28-29 return oil to both rod ends
 });
-constexpr Phase first_cylinder_66_1 = run(1, 12, 0, 15);
+constexpr Phase first_cylinder_66_1 = together({run(5, 12, 0, 15), run(1, 4, 1, 15)});
 constexpr Phase supply_66_1 = run(13, 18, 1, 15);
-constexpr Phase valve_66_2 = run(19, 22, 1, 15);
-constexpr Phase second_cylinder_66_2 = run(23, 34, 0, 15);
-// Both rods are back home before the last hold, so the repeat does not snap
-// them back.
-constexpr Phase rods_home_66_2 = together({run(23, 23, 0, 20), run(1, 1, 0, 20)});
+constexpr Phase valve_66_2 = run(19, 20, 1, 15);
+constexpr Phase second_cylinder_66_2 = together({run(25, 27, 0, 15), run(21, 24, 1, 15)});
+constexpr Phase rods_home_66_2 = together({
+    run(28, 29, 0, 20), run(23, 21, 1, 20), run(3, 1, 1, 20), run(19, 19, 1, 20),
+});
 constexpr auto anim_66_2a = sequence<21>(bg_066_2, stage_066, {valve_66_2, second_cylinder_66_2, rods_home_66_2}, 0);
 constexpr auto anim_66_1a = sequence<21>(bg_066, stage_066, {first_cylinder_66_1, supply_66_1}, 0);
 constexpr auto anim_66a = sequence<39>(bg_066, stage_066, {
     first_cylinder_66_1, supply_66_1, valve_66_2, second_cylinder_66_2, rods_home_66_2,
 }, 2);
 
-// [70] Two-way flow control valve: oil through the throttle while the
-// adjusting knob turns, then the reduced, slower flow past the pressure
-// compensator.
+// [70] Two-way flow control valve: oil through the throttle, then the
+// adjusting knob turns; the reduced, slower flow passes the pressure
+// compensator, which balances as the flow goes by.
 constexpr Stage stage_070 = stage(pictures_070, {
-    part(200, 180, walk(12, 5, 0)),                // 1-12 oil through the throttle
+    front(200, 180, walk(12, 5, 0)),               // 1-12 oil through the throttle
     in_place(228, 150, 6, Change::cycling),        // 13-18 adjusting knob turning
-    part(266, 180, walk(12, 3, 0)),                // 19-30 reduced flow beyond the valve
-    in_place(250, 210, 4, Change::cycling),        // 31-34 compensator piston balancing
+    front(266, 180, walk(12, 3, 0)),               // 19-30 reduced flow beyond the valve
+    in_place(250, 210, 4, Change::cycling)         // 31-34 compensator piston balancing
+        .driven_by(19),
 });
 constexpr Phase throttle_70_1 = run(1, 12, 1, 15);
-constexpr Phase knob_70_1 = turn(13, 18, 6, 2, 16);
-constexpr Phase flow_70_2 = run(19, 30, 2, 15);
-constexpr Phase compensator_70_2 = turn(31, 34, 8, 1, 22);
-constexpr auto anim_70_2a = sequence<23>(bg_070_2, stage_070, {flow_70_2, compensator_70_2}, 0);
+constexpr Phase knob_70_1 = turn(13, 6, 2, 16);
+constexpr Phase flow_70_2 = together({run(19, 30, 2, 15), turn(31, 8, 1, 22)});
+constexpr auto anim_70_2a = sequence<23>(bg_070_2, stage_070, {flow_70_2}, 0);
 constexpr auto anim_70_1a = sequence<21>(bg_070, stage_070, {throttle_70_1, knob_70_1}, 0);
-constexpr auto anim_70a = sequence<41>(bg_070, stage_070, {
-    throttle_70_1, knob_70_1, flow_70_2, compensator_70_2,
-}, 2);
+constexpr auto anim_70a = sequence<41>(bg_070, stage_070, {throttle_70_1, knob_70_1, flow_70_2}, 2);
 
 // [77] Double-acting cylinder, its sub-animations in the order of events:
-// the directional valve switches ([77.1a]); oil flows into the cap end while
-// the gauge at the top of the circuit shows the pressure ([77.2a]); the rod
-// runs out, pushing the oil out of the rod end as it goes, and brakes in its
-// end cushion ([77.3a]); that oil flows back to the valve ([77.4a]) and on
-// into the tank, and the rod returns ([77.5a]).
+// the solenoid pulls the valve spool over ([77.1a]); the oil flows into the
+// cap end and drives the rod out, and the rod pushes the oil out of the rod
+// end through the valve into the tank, whose level falls since the cap end
+// takes more oil than the rod end gives back ([77.2a]); the rod brakes in its
+// end cushion in short, slow steps while the pressure rises on the gauge at
+// the top of the circuit ([77.3a]); the solenoid lets go, the spool slides
+// back and the pressure falls ([77.4a]); the oil flows into the rod end and
+// drives the rod home, which pushes the oil out of the cap end through the
+// valve into the tank, whose level rises again ([77.5a]).
 constexpr Stage stage_077 = stage(pictures_077, {
-    in_place(130, 260, 3, Change::one_way),        // 1-3 solenoid pulling the spool
-    part(150, 260, walk(13, 2, 0)),                // 4-16 valve spool switching
-    part(176, 250, {walk(5, 0, -10),               // 17-21 oil rising from port A
-                    walk(13, 8, 0)}),              // 22-34 and flowing along into the cap end
-    in_place(250, 33, 6, Change::one_way),         // 35-40 pressure gauge at the top of the circuit
-    part(300, 200, walk(13, 6, 0)),                // 41-53 piston rod running out (and back)
-    in_place(378, 200, 3, Change::one_way),        // 54-56 the piston braking in its end cushion
-    part(400, 220, walk(4, 0, 10)),                // 57-60 oil pushed out of the rod end
-    part(400, 260, walk(18, -12, 0)),              // 61-78 that oil flowing back to the valve
-    part(160, 276, walk(16, 0, 5)),                // 79-94 oil from the valve down to the tank
-    in_place(160, 360, 4, Change::one_way),        // 95-98 tank level rising
+    in_place(248, 300, 3, Change::one_way),        // 1-3 solenoid pulling the spool (and letting go)
+    part(282, 300, {walk(16, 2, 0),                // 4-19 valve spool switching
+                    back(10, -3, 0)})              // 20-29 and sliding back
+        .driven_by(1),
+    front(290, 284, {walk(5, 0, -6),               // 30-34 oil rising from port A
+                     onward(6, -7, 0)}),           // 35-40 and flowing along into the cap end
+    in_place(250, 33, 7, Change::one_way),         // 41-47 pressure gauge at the top of the circuit
+    part(264, 240, {walk(21, 3, 0),                // 48-68 piston rod running out
+                    onward(3, 2, 0),               // 69-71 braking in its end cushion
+                    back(6, -11, 0)})              // 72-77 and running home
+        .driven_by(30, 103),
+    in_place(344, 222, 3, Change::one_way)         // 78-80 the end cushion closing (and opening)
+        .driven_by(48),
+    front(348, 252, {walk(6, 0, 6),                // 81-86 oil pushed out of the rod end
+                     onward(2, -9, 0),             // 87-88 along to the valve
+                     onward(10, 0, 7)})            // 89-98 and through it down to the tank
+        .driven_by(48),
+    in_place(298, 352, 4, Change::one_way)         // 99-102 tank level falling (and rising)
+        .driven_by(48),
+    front(339, 282, {walk(2, 9, 0),                // 103-104 oil from the valve
+                     onward(2, 0, -12)}),          // 105-106 up into the rod end
+    front(248, 260, {walk(7, 7, 0),                // 107-113 oil pushed out of the cap end
+                     onward(2, 0, 12),             // 114-115 down to port A
+                     onward(2, -12, 0),            // 116-117 through the valve
+                     onward(6, 0, 12)})            // 118-123 and down to the tank
+        .driven_by(48),
 });
-constexpr Phase solenoid_77_1 = turn(1, 3, 6, 1, 15);
-constexpr Phase switch_77_1 = run(4, 16, 0, 15);
-constexpr Phase filling_77_2 = run(17, 34, 0, 15);
-constexpr Phase gauge_77_2 = turn(35, 40, 25, 1, 16);
-constexpr Phase rod_out_77_3 = together({run(41, 53, 1, 15), run(57, 60, 1, 15)});
-constexpr Phase cushion_77_3 = turn(54, 56, 7, 1, 18);
-constexpr Phase return_77_4 = run(61, 78, 0, 15);
-constexpr Phase to_tank_77_5 = run(79, 94, 0, 15);
-constexpr Phase tank_77_5 = turn(95, 98, 4, 1, 25);
-constexpr Phase rod_back_77_5 = run(52, 41, 1, 20);
+constexpr Phase switch_77_1 = together({run(1, 3, 1, 15), run(4, 19, 0, 15)});
+constexpr Phase stroke_77_2 = together({
+    run(30, 37, 0, 15), run(48, 68, 1, 15), run(81, 90, 0, 15), run(99, 102, 1, 16),
+});
+constexpr Phase cushion_77_3 = together({
+    run(38, 40, 0, 15), run(69, 71, 3, 15), run(78, 80, 1, 15), run(91, 98, 0, 15), run(41, 47, 1, 18),
+});
+constexpr Phase switch_back_77_4 = together({run(2, 1, 1, 15), run(20, 29, 0, 15), run(46, 41, 1, 20)});
+constexpr Phase return_77_5 = together({
+    run(103, 106, 0, 15), run(72, 77, 1, 15), run(107, 123, 0, 15), run(101, 99, 1, 15), run(79, 78, 1, 25),
+});
 constexpr auto anim_77a = sequence<139>(bg_077, stage_077, {
-    solenoid_77_1, switch_77_1,
-    filling_77_2, gauge_77_2,
-    rod_out_77_3, cushion_77_3,
-    return_77_4,
-    to_tank_77_5, tank_77_5, rod_back_77_5,
+    switch_77_1, stroke_77_2, cushion_77_3, switch_back_77_4, return_77_5,
 }, 1);
-constexpr auto anim_77_5a = sequence<35>(bg_077_5, stage_077, {to_tank_77_5, tank_77_5, rod_back_77_5}, 0);
-constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {return_77_4}, 0);
-constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {rod_out_77_3, cushion_77_3}, 0);
-constexpr auto anim_77_2a = sequence<46>(bg_077_2, stage_077, {filling_77_2, gauge_77_2}, 0);
-constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {solenoid_77_1, switch_77_1}, 0);
+constexpr auto anim_77_5a = sequence<35>(bg_077_5, stage_077, {return_77_5}, 0);
+constexpr auto anim_77_4a = sequence<21>(bg_077_4, stage_077, {switch_back_77_4}, 0);
+constexpr auto anim_77_3a = sequence<27>(bg_077_3, stage_077, {cushion_77_3}, 0);
+constexpr auto anim_77_2a = sequence<46>(bg_077_2, stage_077, {stroke_77_2}, 0);
+constexpr auto anim_77_1a = sequence<22>(bg_077, stage_077, {switch_77_1}, 0);
 
-// [85] Hydraulic motor: pressure oil reaches the motor and it turns; then
-// the flow is reversed, enters the other port, and the motor turns the other
-// way.
+// [85] Hydraulic motor: pressure oil reaches the motor and turns it; then
+// the flow is reversed, enters the other port, and turns the motor the other
+// way. The motor turns while, and only while, the oil flows.
 constexpr Stage stage_085 = stage(pictures_085, {
-    part(120, 300, {walk(5, 0, -8),                // 1-5 pressure oil up from the pump
-                    walk(7, 10, 0)}),              // 6-12 and along to the motor's first port
-    in_place(196, 252, 8, Change::cycling),        // 13-20 the motor shaft turning
-    part(260, 200, {walk(6, 0, 8),                 // 21-26 oil reversed, down the other line
-                    walk(9, -7, 0)}),              // 27-35 and along into the motor's second port
+    front(120, 300, {walk(5, 0, -8),               // 1-5 pressure oil up from the pump
+                     walk(7, 10, 0)}),             // 6-12 and along to the motor's first port
+    in_place(196, 252, 8, Change::cycling)         // 13-20 the motor shaft turning
+        .driven_by(1, 21),
+    front(260, 200, {walk(7, 0, 8),                // 21-27 oil reversed, down the other line
+                     walk(8, -7, 0)}),             // 28-35 and along into the motor's second port
 });
-constexpr Phase supply_85_1 = run(1, 12, 0, 15);
-constexpr Phase turning_85_1 = turn(13, 20, 24, 0, 20);
-constexpr Phase reversed_85_2 = run(21, 35, 0, 15);
-constexpr Phase turning_back_85_2 = turn(20, 13, 24, 0, 24);
-constexpr auto anim_85_2a = sequence<42>(bg_085_2, stage_085, {reversed_85_2, turning_back_85_2}, 0);
-constexpr auto anim_85_1a = sequence<39>(bg_085, stage_085, {supply_85_1, turning_85_1}, 0);
-constexpr auto anim_85a = sequence<78>(bg_085, stage_085, {
-    supply_85_1, turning_85_1, reversed_85_2, turning_back_85_2,
-}, 1);
+constexpr Phase turning_85_1 = together({run(1, 12, 0, 15), turn(13, 24, 0, 20)});
+constexpr Phase turning_back_85_2 = together({run(21, 35, 0, 15), turn_back(19, 24, 0, 24)});
+constexpr auto anim_85_2a = sequence<42>(bg_085_2, stage_085, {turning_back_85_2}, 0);
+constexpr auto anim_85_1a = sequence<39>(bg_085, stage_085, {turning_85_1}, 0);
+constexpr auto anim_85a = sequence<78>(bg_085, stage_085, {turning_85_1, turning_back_85_2}, 1);
 
-// [87] Controlling a single-acting cylinder: the rod runs out under pump
-// pressure and slows against the load; the 3/2-way valve switches and the
-// cylinder's pressure falls; the spring pushes the piston back along the same
-// row to where it started, and the oil it pushes out flows back to the valve
-// as it goes, then on into the tank. [87.5a] shows a whole stroke, out and
-// back.
+// [87] Controlling a single-acting cylinder: the 3/2-way valve switches to
+// pressure, the oil flows into the cylinder and drives the rod out, the
+// return spring compressing and the tank level falling as the pump draws
+// from it ([87.1a]); the rod slows against the load and the pressure rises
+// ([87.2a]); the valve switches back to venting, the pressure falls, and the
+// spring starts pushing the piston back, which pushes the oil out of the
+// cylinder toward the valve ([87.3a]); the rod goes on home and the oil
+// through the valve ([87.4a]) and into the tank, whose level rises again
+// ([87.5a]).
 constexpr Stage stage_087 = stage(pictures_087, {
-    part(150, 150, {walk(16, 8, 0),                // 1-16 rod running out
-                    walk(13, 2, 0)}),              // 17-29 rod slowing against the load
-    in_place(130, 264, 4, Change::one_way),        // 30-33 3/2-way valve switching
-    in_place(200, 110, 5, Change::one_way),        // 34-38 the cylinder's pressure gauge falling
-    part(140, 168, walk(9, 0, 12)),                // 39-47 oil pushed out of the cylinder back to the valve
-    part(140, 276, walk(8, 0, 6)),                 // 48-55 oil through the valve to the tank
-    in_place(140, 330, 3, Change::one_way),        // 56-58 tank level rising
-    part(294, 150, walk(13, -12, 0)),              // 59-71 spring pushing the piston back
+    in_place(116, 210, 3, Change::one_way),        // 1-3 3/2-way valve switching to pressure (and back)
+    front(140, 216, walk(5, 0, -12)),              // 4-8 oil from the valve up into the cylinder
+    in_place(200, 110, 4, Change::one_way),        // 9-12 the cylinder's pressure gauge rising (and falling)
+    part(150, 150, {walk(16, 8, 0),                // 13-28 rod running out
+                    onward(10, 2, 0),              // 29-38 slowing against the load
+                    back(28, -5, 0)})              // 39-66 and pushed home by the spring
+        .driven_by(4, 67),
+    part(320, 150, walk(7, -3, 0)),                // 67-73 return spring, its end pushed in (and springing back)
+    front(140, 168, walk(25, 0, 6))                // 74-98 oil pushed out of the cylinder, through the valve to the tank
+        .driven_by(13),
+    in_place(140, 332, 3, Change::one_way)         // 99-101 tank level falling (and rising)
+        .driven_by(4, 74),
 });
-constexpr Phase rod_out_87_1 = run(1, 16, 0, 15);
-constexpr Phase load_87_1 = run(17, 29, 3, 16);
-constexpr Phase valve_87_2 = turn(30, 33, 4, 1, 15);
-constexpr Phase pressure_87_2 = turn(34, 38, 15, 1, 18);
-constexpr Phase to_tank_87_3 = together({run(48, 55, 1, 15), turn(56, 58, 7, 1, 18)});
-constexpr Phase piston_back_87_4 = together({run(59, 71, 0, 20), run(39, 47, 0, 15)});
-constexpr Phase stroke_out_87_5 = run(1, 18, 0, 15);
-constexpr Phase stroke_back_87_5 = run(61, 71, 0, 24);
-constexpr auto anim_87_5a = sequence<32>(bg_087_5, stage_087, {stroke_out_87_5, stroke_back_87_5}, 0);
-constexpr auto anim_87_4a = sequence<25>(bg_087_4, stage_087, {piston_back_87_4}, 0);
-constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {to_tank_87_3}, 0);
-constexpr auto anim_87_2a = sequence<22>(bg_087_2, stage_087, {valve_87_2, pressure_87_2}, 0);
-constexpr auto anim_87_1a = sequence<32>(bg_087, stage_087, {rod_out_87_1, load_87_1}, 0);
+constexpr Phase valve_87_1 = run(1, 3, 1, 15);
+constexpr Phase rod_out_87_1 = together({run(4, 6, 0, 15), run(13, 28, 0, 15), run(99, 101, 1, 15), run(67, 70, 1, 18)});
+constexpr Phase load_87_2 = together({run(7, 8, 0, 15), run(29, 38, 3, 15), run(71, 73, 1, 15), run(9, 12, 1, 18)});
+constexpr Phase vent_87_3 = together({run(2, 1, 1, 15), run(11, 9, 1, 16)});
+constexpr Phase rod_back_87_3 = together({run(72, 71, 1, 15), run(39, 43, 1, 15), run(74, 76, 0, 15)});
+constexpr Phase rod_back_87_4 = together({run(70, 69, 1, 15), run(44, 54, 1, 15), run(77, 85, 0, 15)});
+constexpr Phase rod_home_87_5 = together({run(68, 67, 1, 15), run(55, 66, 1, 15), run(86, 98, 0, 15), run(100, 99, 1, 24)});
+constexpr auto anim_87_5a = sequence<32>(bg_087_5, stage_087, {rod_home_87_5}, 0);
+constexpr auto anim_87_4a = sequence<25>(bg_087_4, stage_087, {rod_back_87_4}, 0);
+constexpr auto anim_87_3a = sequence<18>(bg_087_3, stage_087, {vent_87_3, rod_back_87_3}, 0);
+constexpr auto anim_87_2a = sequence<22>(bg_087_2, stage_087, {load_87_2}, 0);
+constexpr auto anim_87_1a = sequence<32>(bg_087, stage_087, {valve_87_1, rod_out_87_1}, 0);
 constexpr auto anim_87a = sequence<117>(bg_087, stage_087, {
-    rod_out_87_1, load_87_1,
-    valve_87_2, pressure_87_2,
-    piston_back_87_4,
-    to_tank_87_3,
-    stroke_out_87_5, stroke_back_87_5,
+    valve_87_1, rod_out_87_1, load_87_2, vent_87_3, rod_back_87_3, rod_back_87_4, rod_home_87_5,
 }, 1);
 
 // [96] Circuit with accumulator: the pump motor turns while the pump charges
-// the accumulator, its gas bladder compressing as the oil comes in; the
-// pressure switch trips, then the check valve closes; the accumulator
-// discharges to the consumer at the right edge, the bladder expanding as the
-// oil leaves; the consumer turns, the oil returns to the tank, and the
-// accumulator's gauge falls.
+// the accumulator, its gas bladder compressing and its gauge rising as the
+// oil comes in ([96.1a]); the pressure switch trips ([96.2a]); the pump
+// stops and the check valve closes ([96.3a]); the accumulator discharges to
+// the consumer at the right edge, the bladder expanding and the gauge falling
+// as the oil leaves, the consumer turning as the oil drives it and its return
+// oil going down to the tank ([96.4a]); the switch and the check valve reset,
+// and the pump charges the accumulator again ([96.5a]). [96a] plays the
+// cycle up to the reset.
 constexpr Stage stage_096 = stage(pictures_096, {
     in_place(380, 320, 6, Change::cycling),        // 1-6 pump motor turning
-    part(420, 300, walk(10, 0, -8)),               // 7-16 pump charging the accumulator
-    part(420, 216, walk(3, 0, -3)),                // 17-19 gas bladder compressing (and expanding)
-    in_place(380, 230, 3, Change::one_way),        // 20-22 check valve closing
-    part(440, 150, walk(5, 4, 0)),                 // 23-27 pressure switch tripping
-    part(504, 160, walk(13, 6, 0)),                // 28-40 discharge to the consumer
-    in_place(588, 150, 4, Change::cycling),        // 41-44 the consumer, a motor at the right edge, turning
-    part(580, 176, {walk(5, 0, 12),                // 45-49 return oil down from the consumer
-                    walk(9, -12, 0)}),             // 50-58 and along to the tank
-    in_place(470, 110, 6, Change::one_way),        // 59-64 the accumulator's gauge needle falling
+    front(420, 296, walk(6, 0, -11))               // 7-12 pump charging the accumulator
+        .driven_by(1),
+    part(420, 216, walk(3, 0, -3))                 // 13-15 gas bladder compressing (and expanding)
+        .driven_by(7, 31),
+    in_place(470, 110, 6, Change::one_way)         // 16-21 the accumulator's gauge rising (and falling)
+        .driven_by(7, 31),
+    part(440, 150, walk(5, 4, 0)),                 // 22-26 pressure switch tripping (and resetting)
+    in_place(380, 250, 4, Change::one_way),        // 27-30 check valve closing (and opening)
+    front(436, 204, {walk(11, 12, 0),              // 31-41 discharge from the accumulator
+                     onward(4, 0, -12)}),          // 42-45 up to the consumer
+    in_place(588, 150, 4, Change::cycling)         // 46-49 the consumer, a motor at the right edge, turning
+        .driven_by(31),
+    front(576, 172, walk(11, 0, 12))               // 50-60 return oil down from the consumer to the tank
+        .driven_by(46),
+    in_place(576, 310, 3, Change::one_way)         // 61-63 tank level rising
+        .driven_by(50),
 });
-constexpr Phase charging_96_1 = together({turn(1, 6, 6, 1, 15), run(7, 16, 0, 15), run(17, 19, 2, 16)});
-constexpr Phase check_valve_96_2 = turn(20, 22, 5, 1, 15);
-constexpr Phase switch_96_3 = run(23, 27, 1, 15);
-constexpr Phase discharge_96_4 = together({run(28, 40, 0, 15), run(19, 17, 1, 15)});
-constexpr Phase return_96_4 = run(45, 58, 1, 20);
-constexpr auto anim_96_5a = sequence<21>(bg_096_5, stage_096, {turn(59, 64, 18, 1, 22)}, 0);
-constexpr auto anim_96_4a = sequence<60>(bg_096_4, stage_096, {
-    discharge_96_4, turn(41, 44, 27, 0, 16), return_96_4,
-}, 0);
-constexpr auto anim_96_2a = sequence<8>(bg_096_2, stage_096, {check_valve_96_2}, 0);
-constexpr auto anim_96_3a = sequence<8>(bg_096_3, stage_096, {switch_96_3}, 0);
+constexpr Phase charging_96_1 = together({
+    turn(1, 4, 1, 15), run(7, 12, 0, 15), run(13, 15, 2, 15), run(16, 21, 1, 16),
+});
+constexpr Phase switch_96_2 = run(22, 26, 1, 15);
+constexpr Phase pump_stops_96_3 = show(5, 15);
+constexpr Phase check_valve_96_3 = run(27, 30, 1, 15);
+constexpr Phase discharge_96_4 = together({
+    run(31, 45, 0, 15), run(14, 13, 1, 15), run(20, 16, 1, 15), turn(46, 21, 0, 15), run(50, 60, 0, 15),
+    run(61, 63, 1, 22),
+});
+constexpr Phase reset_96_5 = together({run(25, 22, 1, 15), run(29, 27, 1, 15)});
+constexpr Phase recharge_96_5 = together({turn(1, 2, 1, 15), run(7, 12, 0, 15), run(13, 15, 2, 16)});
+constexpr auto anim_96_5a = sequence<21>(bg_096_5, stage_096, {reset_96_5, recharge_96_5}, 0);
+constexpr auto anim_96_4a = sequence<60>(bg_096_4, stage_096, {discharge_96_4}, 0);
+constexpr auto anim_96_2a = sequence<8>(bg_096_2, stage_096, {switch_96_2}, 0);
+constexpr auto anim_96_3a = sequence<8>(bg_096_3, stage_096, {pump_stops_96_3, check_valve_96_3}, 0);
 constexpr auto anim_96_1a = sequence<22>(bg_096, stage_096, {charging_96_1}, 0);
 constexpr auto anim_96a = sequence<96>(bg_096, stage_096, {
-    charging_96_1,
-    switch_96_3,
-    check_valve_96_2,
-    discharge_96_4, turn(41, 44, 19, 0, 16), return_96_4,
-    turn(59, 64, 15, 1, 22),
+    charging_96_1, switch_96_2, pump_stops_96_3, check_valve_96_3, discharge_96_4, reset_96_5,
 }, 0);
 
-// [101] Differential circuit: the oil from the rod end is fed back to the
-// cap end, and that is what makes the rod run out fast: the two move
-// together ([101.2a]); the rod then returns ([101.1a]). [101.3a] compares the
-// three speeds side by side: the fast differential advance, the normal
-// advance and the return.
+// [101] Differential circuit: with the valve in its differential position,
+// the pump's oil flows into the cap end and the oil the rod end gives is fed
+// back to it, and that is what makes the rod run out fast ([101.1a]); the
+// valve switches to return, the oil flows into the rod end and drives the rod
+// home, slower, pushing the cap end's oil to the tank; the valve switches back
+// ([101.2a]). The rod returns in shorter strides of its own. [101.3a]
+// compares the three speeds side by side: the fast differential advance, the
+// normal advance and the return.
 constexpr Stage stage_101 = stage(pictures_101, {
-    part(200, 220, walk(11, 6, 0)),                // 1-11 rod running out (and back)
-    part(270, 236, {walk(3, 0, 6),                 // 12-14 rod-end oil leaving the cylinder
-                    walk(7, -8, 0)}),              // 15-21 and fed back along to the cap-end line
-    part(150, 320, walk(12, 8, 0)),                // 22-33 the fast advance
-    part(150, 338, walk(12, 4, 0)),                // 34-45 the normal advance
-    part(238, 356, walk(12, -6, 0)),               // 46-57 the return
+    in_place(150, 300, 3, Change::one_way),        // 1-3 directional valve: differential position, to return (and back)
+    front(170, 268, walk(3, 0, -12)),              // 4-6 the pump's oil up into the cap end
+    part(200, 220, {walk(6, 12, 0),                // 7-12 rod running out
+                    back(10, -6, 0)})              // 13-22 and home
+        .driven_by(4, 25),
+    front(276, 236, walk(2, -12, 0))               // 23-24 rod-end oil fed back to the cap-end line
+        .driven_by(7),
+    front(288, 256, walk(2, 0, -12)),              // 25-26 return oil up into the rod end
+    front(190, 232, walk(4, 0, 12))                // 27-30 cap-end oil down to the tank
+        .driven_by(7),
+    front(150, 320, walk(12, 8, 0)),               // 31-42 the fast advance
+    front(150, 338, walk(12, 4, 0)),               // 43-54 the normal advance
+    front(238, 356, walk(12, -6, 0)),              // 55-66 the return
 });
-constexpr Phase rod_back_101_1 = run(11, 1, 1, 18);
-constexpr Phase fast_advance_101_2 = together({run(1, 11, 1, 18), run(12, 21, 0, 15)});
+constexpr Phase fast_advance_101_1 = together({run(4, 6, 0, 15), run(7, 12, 0, 15), run(23, 24, 0, 15)});
+constexpr Phase to_return_101_2 = run(1, 3, 1, 15);
+constexpr Phase rod_back_101_2 = together({run(25, 26, 1, 15), run(13, 22, 1, 15), run(27, 30, 1, 15)});
+constexpr Phase to_advance_101_2 = run(2, 1, 1, 20);
 constexpr auto anim_101_3a = sequence<39>(bg_101, stage_101, {
-    run(22, 33, 0, 15), run(34, 45, 1, 15), run(46, 57, 1, 28),
+    run(31, 42, 0, 15), run(43, 54, 1, 15), run(55, 66, 1, 28),
 }, 2);
-constexpr auto anim_101_2a = sequence<24>(bg_101_2, stage_101, {fast_advance_101_2}, 0);
-constexpr auto anim_101_1a = sequence<14>(bg_101, stage_101, {rod_back_101_1}, 0);
-constexpr auto anim_101a = sequence<35>(bg_101, stage_101, {fast_advance_101_2, rod_back_101_1}, 2);
+constexpr auto anim_101_2a = sequence<24>(bg_101_2, stage_101, {to_return_101_2, rod_back_101_2, to_advance_101_2}, 0);
+constexpr auto anim_101_1a = sequence<14>(bg_101, stage_101, {fast_advance_101_1}, 0);
+constexpr auto anim_101a = sequence<35>(bg_101, stage_101, {
+    fast_advance_101_1, to_return_101_2, rod_back_101_2, to_advance_101_2,
+}, 2);
 
-// [103] Sequence control of two cylinders: cylinder A runs out; at the end
-// of its stroke the pressure builds behind B's piston, and B runs out; then
-// B and A run back, each rod along its own row to where it started.
+// [103] Sequence control of two cylinders: the oil drives cylinder A out,
+// its rod-end oil going to the tank; at the end of A's stroke the pressure
+// builds behind B's piston, the oil drives B out and the directional valve
+// switches to return; the return oil draws B and A home, each along its own
+// row in strides of its own, their cap-end oil going to the tank, the
+// pressure behind B falls, and the valve switches back.
 constexpr Stage stage_103 = stage(pictures_103, {
-    part(380, 240, walk(12, 5, 0)),                // 1-12 cylinder A running out
-    part(260, 300, walk(12, 5, 0)),                // 13-24 cylinder B running out
-    in_place(248, 300, 6, Change::one_way),        // 25-30 pressure building behind B's piston
-    part(310, 300, walk(6, -10, 0)),               // 31-36 cylinder B running back
-    part(430, 240, walk(6, -10, 0)),               // 37-42 cylinder A running back
+    in_place(200, 330, 2, Change::one_way),        // 1-2 directional valve: advance, return (and back)
+    front(360, 264, walk(2, 0, -12)),              // 3-4 oil into cylinder A
+    part(380, 240, {walk(7, 6, 0),                 // 5-11 cylinder A running out
+                    back(3, -12, 0)})              // 12-14 and back
+        .driven_by(3, 37),
+    front(430, 252, walk(3, 0, 12))                // 15-17 A's rod-end oil to the tank
+        .driven_by(5),
+    in_place(232, 272, 2, Change::one_way),        // 18-19 pressure building behind B's piston (and falling)
+    front(236, 324, walk(2, 0, -12)),              // 20-21 oil into cylinder B
+    part(260, 300, {walk(7, 6, 0),                 // 22-28 cylinder B running out
+                    back(3, -12, 0)})              // 29-31 and back
+        .driven_by(20, 37),
+    front(312, 312, walk(5, 0, 12))                // 32-36 B's rod-end oil to the tank
+        .driven_by(22),
+    front(330, 210, walk(2, 12, 0)),               // 37-38 return oil to both rod ends
+    front(220, 344, walk(2, 0, 12))                // 39-40 cap-end oil of both down to the tank
+        .driven_by(5, 22),
 });
-constexpr Phase cylinder_a_103_1 = run(1, 12, 0, 16);
-constexpr Phase pressure_103_2 = turn(25, 30, 6, 1, 20);
-constexpr Phase cylinder_b_103_2 = run(13, 24, 0, 15);
-constexpr Phase b_back_103_3 = run(31, 36, 0, 15);
-constexpr Phase a_back_103_3 = run(37, 42, 0, 24);
-constexpr auto anim_103_3a = sequence<15>(bg_103_3, stage_103, {b_back_103_3, a_back_103_3}, 0);
-constexpr auto anim_103_2a = sequence<21>(bg_103_2, stage_103, {pressure_103_2, cylinder_b_103_2}, 0);
+constexpr Phase cylinder_a_103_1 = together({run(3, 4, 0, 15), run(5, 11, 0, 15), run(15, 17, 1, 16)});
+constexpr Phase pressure_103_2 = run(18, 19, 1, 20);
+constexpr Phase cylinder_b_103_2 = together({run(20, 21, 0, 15), run(22, 28, 0, 15), run(32, 36, 1, 15)});
+constexpr Phase to_return_103_2 = run(1, 2, 1, 16);
+constexpr Phase rods_back_103_3 = together({
+    run(37, 38, 0, 15), run(29, 31, 1, 15), run(12, 14, 1, 15), run(39, 40, 1, 15), run(18, 18, 1, 24),
+});
+constexpr Phase to_advance_103_3 = show(1, 15);
+constexpr auto anim_103_3a = sequence<15>(bg_103_3, stage_103, {rods_back_103_3, to_advance_103_3}, 0);
+constexpr auto anim_103_2a = sequence<21>(bg_103_2, stage_103, {pressure_103_2, cylinder_b_103_2, to_return_103_2}, 0);
 constexpr auto anim_103_1a = sequence<15>(bg_103, stage_103, {cylinder_a_103_1}, 0);
 constexpr auto anim_103a = sequence<45>(bg_103, stage_103, {
-    cylinder_a_103_1, pressure_103_2, cylinder_b_103_2, b_back_103_3, a_back_103_3,
+    cylinder_a_103_1, pressure_103_2, cylinder_b_103_2, to_return_103_2, rods_back_103_3, to_advance_103_3,
 }, 2);
 
 // Each topic's stage, for the check that every picture stays on its own

@@ -3,11 +3,12 @@
 # higher row, nor from another folder of its own row. A folder of a row may be
 # a subfolder (frameindex/reader): its parent then names no layer of its own.
 #
-# The build holds the module's libraries to this: each one compiles against
-# include roots that hold only its own folder and the folders of the libraries
-# it links (zq_layer_include_roots), so an include that runs upward names a
-# file the compiler cannot find. tests/layers draws the include graph of the
-# whole tree against these rows and proves that an upward include fails.
+# The build holds the libraries of the module and of the course tool to this:
+# each one compiles against include roots that hold only its own folder and
+# the folders of the libraries it links (zq_layer_include_roots), so an
+# include that runs upward or sideways names a file the compiler cannot find.
+# tests/layers draws the include graph of the whole tree against these rows
+# and proves, row by row, that such an include fails.
 set(ZQ_LAYERS
     # The public header; the types the module state holds.
     "include state_types"
@@ -23,8 +24,21 @@ set(ZQ_LAYERS
     "frameindex/lookup queries frameindex/writer"
     # The six exports, over the parts that answer them.
     "interface/exports"
-    # The course tool and the host side of the module file.
-    "tools"
+    # The host side of the module file: the exports by name or ordinal, the
+    # enumeration loops and their bounds, the catalogue listing. It sees the
+    # module only through the public header, and serves the course tool, the
+    # golden listing, the tests and the benchmarks.
+    "tools/host"
+    # The course tool's rooms. Its pure parts: text, the manifest, index
+    # analysis, the preview's data model and flags, the reports.
+    "tools/course/core"
+    # Files, the child process, the loaded module file.
+    "tools/course/io"
+    # The commands, which hand back reports, beside the renderers that show
+    # them: neither sees the other.
+    "tools/course/commands tools/course/render"
+    # The command table, which runs a command and has its report shown.
+    "tools/course/cli"
     # What the tests, fuzz targets and benchmarks share to run: private
     # scratch folders, the module file under test, the reset of the module
     # state between tests.

@@ -25,7 +25,7 @@
 #include "fuzz_support.h"
 #include "interface/state/module_state.h"
 #include "reference_model.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 #include "zq_anm/course_module.h"
 
 #ifdef ZQ_CALLS_THROUGH_MODULE_FILE

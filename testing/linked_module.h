@@ -5,7 +5,7 @@
 #ifndef ZQ_ANM_TESTING_LINKED_MODULE_H
 #define ZQ_ANM_TESTING_LINKED_MODULE_H
 
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::test {

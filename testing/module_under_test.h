@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::test {
 
@@ -41,8 +41,8 @@ public:
     std::string load() {
         std::filesystem::path path = module_file_under_test();
         if (!files_.empty()) {
-            const auto copy = folder_ / ("copy" + std::to_string(files_.size()) + "_" +
-                                         path.filename().string());
+            const auto copy =
+                folder_ / ("copy" + std::to_string(files_.size()) + "_" + path.filename().string());
             std::error_code error;
             std::filesystem::copy_file(path, copy,
                                        std::filesystem::copy_options::overwrite_existing, error);

@@ -12,7 +12,7 @@
 
 #include "frameindex/writer/index_writer.h"
 #include "test_support.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::test {
 

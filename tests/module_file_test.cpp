@@ -1,6 +1,6 @@
 // The built module file as a host loads it: by name, and on Windows also by
 // ordinal, through the loader of the system it runs on.
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,11 @@ native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
 
 packages=("${native[@]}")
-[ "$want" = all ] && packages+=("${windows[@]}")
+case $want in
+    native) ;;
+    all | packages) packages+=("${windows[@]}") ;;
+    *) echo "ensure-packages.sh: no such set: $want (native, all or packages)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@
 // for are the rows of the module's help key table: white-box on purpose, so
 // that a key added to the table shows in the listing (the listing's writer
 // and comparison are the course tool's, tools/).
-#include "tools/catalogue_listing.h"
+#include "tools/host/catalogue_listing.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,7 +22,7 @@
 #include "testing/linked_module.h"
 #include "testing/module_under_test.h"
 #include "testing/source_path.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 #include "zq_anm/course_module.h"
 
 namespace {

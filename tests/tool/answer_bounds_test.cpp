@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 
 namespace {
 

@@ -479,13 +479,13 @@ def main():
         failures += console_problems(browser.events)
         browser.events.clear()
 
-        # The planted mistakes in [87a]: a slip at step 10, a short hold at
-        # step 16, the return on the wrong row, which the rod's return on the
-        # right row in the second half, from step 104, runs beside.
+        # The planted mistakes in [87a]: a slip at step 10, the start of the
+        # return on the wrong row (steps 57 and 58), beside the row the rod ran
+        # out along, a short hold at step 63.
         open_page(browser, args.planted, 1366, 650)
         flags = browser.evaluate(FLAGS + "(50)")
-        wanted_flags = [("step 10:", "jumps out of its path"), ("step 16:", "held 0.5 s"),
-                        ("step 104", "beside the line")]
+        wanted_flags = [("step 10:", "jumps out of its path"), ("step 63:", "held 0.5 s"),
+                        ("step 57", "beside the line")]
         for start, words in wanted_flags:
             if not any(f.startswith(start) and words in f for f in flags["flags"]):
                 failures.append("%s: no flag \"%s ... %s\" among %s"
@@ -496,7 +496,7 @@ def main():
                                 % (entry(50), step, landed))
         if flags["marks"] < len(wanted_flags):
             failures.append("%s: %d flags marked on the stage" % (entry(50), flags["marks"]))
-        change = "step 10 changed: Q3D08701.CMP 222, 150, delay 0 -> Q3D08701.CMP 282, 150, delay 0"
+        change = "step 10 changed: Q3D08709.CMP 174, 150, delay 0 -> Q3D08709.CMP 234, 150, delay 0"
         if change not in flags["changes"] or not flags["ghosts"]:
             failures.append("%s: the changes since the release (%d ghost places) do not list "
                             "\"%s\": %s" % (entry(50), flags["ghosts"], change,

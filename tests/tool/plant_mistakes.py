@@ -2,10 +2,10 @@
 """Writes a copy of the course module with three mistakes planted in the
 first pass of [87a] (animation 50), the kind an author makes by hand:
 
-- a slip: image step 10 moved from x 222 to 282;
-- a return on the wrong row: the rod's steps among image steps 49 to 70 at
+- a slip: image step 10 moved from x 174 to 234;
+- a return on the wrong row: the rod's steps among image steps 57 to 58 at
   y 160 instead of 150;
-- a hold cut short: image step 16 held with delay 4 (0.5 s) instead of 15.
+- a hold cut short: image step 63 held with delay 4 (0.5 s) instead of 15.
 
 The sequence's records are found in the module file by the values the
 committed catalogue listing gives for its whole first pass, laid out as an
@@ -21,11 +21,11 @@ import sys
 
 ANIMATION = 50
 # (image step, field, value in the release, value planted); the steps of the
-# return on row 150 between 49 and 70 come from the listing, as the rod
+# return on row 150 between 57 and 58 come from the listing, as the rod
 # takes turns there with another part.
-SLIP = (10, "x", 222, 282)
-SHORT_HOLD = (16, "delay", 15, 4)
-RETURN = range(49, 71)
+SLIP = (10, "x", 174, 234)
+SHORT_HOLD = (63, "delay", 15, 4)
+RETURN = range(57, 59)
 FIELDS = {"x": 0, "y": 1, "delay": 2}
 
 

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "frameindex/reader/index_format.h"
-#include "tools/course/commands/preview.h"
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
+#include "tools/course/render/render.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
@@ -167,7 +169,7 @@ void store_frame_name(Invocation& invocation, const std::string& value, const ch
     invocation.module_texts.push_back(module_text_argument(value, "frame name"));
 }
 
-int help_command(const Invocation& invocation);
+Outcome help_command(const Invocation& invocation);
 
 }  // namespace
 
@@ -175,22 +177,26 @@ const std::vector<OptionRow>& option_table() {
     static const std::string timeout_help = "how long verify lets the module run (default " +
                                             std::to_string(default_timeout_seconds) + ")";
     static const std::vector<OptionRow> table = {
-        {"--output", "-o", "FILE", "the file to write (- standard output)", store_output},
-        {"--prefix", nullptr, "P", "the folder prefix of the queries (default M)", store_prefix},
-        {"--only", nullptr, "PARTS", "parts: pages,examples,videos,backgrounds,pictures",
-         store_only},
-        {"--topics", nullptr, "LIST", "your own topic numbers, comma-separated (at most 256)",
-         store_topics},
-        {"--all", nullptr, nullptr, "every animation; with help, every help page", store_all},
-        {"--summary", nullptr, nullptr, "the background and the first pass only", store_summary},
-        {"--changes", nullptr, nullptr, "what changed since the release, over its ghost",
-         store_changes},
-        {"--index", nullptr, "FILE", "the index file for DLLInitANM (default: an empty one)",
-         store_index},
-        {"--module", nullptr, "PATH", "the module file (default: the one beside the program)",
-         store_module},
-        {"--timeout", nullptr, "SECONDS", timeout_help.c_str(), store_timeout},
-        {"--json", nullptr, nullptr, "machine-readable output (UTF-8)", store_json},
+        {Option::output, "--output", "-o", "FILE", "the file to write (- standard output)",
+         store_output},
+        {Option::prefix, "--prefix", nullptr, "P", "the folder prefix of the queries (default M)",
+         store_prefix},
+        {Option::only, "--only", nullptr, "PARTS",
+         "parts: pages,examples,videos,backgrounds,pictures", store_only},
+        {Option::topics, "--topics", nullptr, "LIST",
+         "your own topic numbers, comma-separated (at most 256)", store_topics},
+        {Option::all, "--all", nullptr, nullptr, "every animation; with help, every help page",
+         store_all},
+        {Option::summary, "--summary", nullptr, nullptr, "the background and the first pass only",
+         store_summary},
+        {Option::changes, "--changes", nullptr, nullptr,
+         "what changed since the release, over its ghost", store_changes},
+        {Option::index, "--index", nullptr, "FILE",
+         "the index file for DLLInitANM (default: an empty one)", store_index},
+        {Option::module, "--module", nullptr, "PATH",
+         "the module file (default: the one beside the program)", store_module},
+        {Option::timeout, "--timeout", nullptr, "SECONDS", timeout_help.c_str(), store_timeout},
+        {Option::json, "--json", nullptr, nullptr, "machine-readable output (UTF-8)", store_json},
     };
     return table;
 }
@@ -215,7 +221,7 @@ const std::vector<CommandRow>& command_table() {
              "permissions, owner and group); a file you may not write is refused, and a\n"
              "FIFO or a device such as /dev/null is written through.\n"
              "MANIFEST - reads standard input, -o - writes standard output.\n",
-         {"--output"},
+         {Option::output},
          {{"MANIFEST", 1, 1, store_file}},
          {},
          index_build},
@@ -226,7 +232,7 @@ const std::vector<CommandRow>& command_table() {
          "wrong: damage (with entry number and byte offset), and entries that no\n"
          "lookup can return (duplicates, names no query reaches, names the name table\n"
          "cannot place). FILE - reads standard input.\n",
-         {"--json"},
+         {Option::json},
          {{"FILE", 1, 1, store_file}},
          {},
          index_check},
@@ -236,7 +242,7 @@ const std::vector<CommandRow>& command_table() {
          "Lists the entries of an index file: name, frame value, byte offset, name\n"
          "table slot and the probes it took, then the same findings as \"index check\".\n"
          "Of a damaged file it lists the entries before the damage.\n",
-         {"--json"},
+         {Option::json},
          {{"FILE", 1, 1, store_file}},
          {},
          index_dump},
@@ -250,7 +256,7 @@ const std::vector<CommandRow>& command_table() {
          "parts --only names. It says how many entries it wrote and how many probes\n"
          "the longest name table walk takes. Files the index cannot hold are listed,\n"
          "and the exit status is then 1.\n",
-         {"--output", "--prefix", "--only", "--module"},
+         {Option::output, Option::prefix, Option::only, Option::module},
          {},
          {},
          index_from_course},
@@ -260,7 +266,7 @@ const std::vector<CommandRow>& command_table() {
          "Lists titles and files: KIND 1 animations, 2 topic pages, 3 example pages\n"
          "(DLLGetTitle), 4 chapter videos (DLLGetNextTPC, topic group " +
              std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP) + ").\n",
-         {"--module", "--index", "--json"},
+         {Option::module, Option::index, Option::json},
          {{"KIND", 1, 1, store_title_kind}},
          {},
          browse_titles},
@@ -271,9 +277,9 @@ const std::vector<CommandRow>& command_table() {
              ") one hit at a time, as\n"
              "DLLGetNextTPC delivers them; with --topics 4,32,118 the search runs over\n"
              "your own topic numbers.\n",
-         {"--module", "--index", "--topics", "--json"},
+         {Option::module, Option::index, Option::topics, Option::json},
          {{"N", 0, 1, store_group}},
-         {"N", "a topic group N", "--topics", "your own topic numbers with --topics LIST"},
+         OneOf{"N", "a topic group N", Option::topics, "your own topic numbers with --topics LIST"},
          browse_group},
         {"pages",
          "KIND INDEX",
@@ -282,7 +288,7 @@ const std::vector<CommandRow>& command_table() {
          "pages, INDEX 0 to " +
              last(ZQ_ANM_TOPIC_PAGE_COUNT) + "; KIND 3 example pages, INDEX 0 to " +
              last(ZQ_ANM_EXAMPLE_PAGE_COUNT) + ".\n",
-         {"--module", "--index", "--json"},
+         {Option::module, Option::index, Option::json},
          {{"KIND", 1, 1, store_page_kind}, {"INDEX", 1, 1, store_page_index}},
          {},
          browse_pages},
@@ -293,7 +299,7 @@ const std::vector<CommandRow>& command_table() {
              ") through DLLGetANM: every step delivered, with\n"
              "the pass of the repeated section it belongs to. --summary shows the first\n"
              "pass only. An animation that never ends is stopped, with exit status 1.\n",
-         {"--module", "--index", "--json", "--summary"},
+         {Option::module, Option::index, Option::json, Option::summary},
          {{"INDEX", 1, 1, store_animation}},
          {},
          browse_play},
@@ -302,7 +308,7 @@ const std::vector<CommandRow>& command_table() {
          "help context numbers of title keys",
          "Shows the help context number of each title key, such as 4.1, 5.3a or 118a\n"
          "(DLLGetContextHelp).\n",
-         {"--module", "--index", "--json"},
+         {Option::module, Option::index, Option::json},
          {{"KEY", 1, any, store_key}},
          {},
          browse_context},
@@ -312,7 +318,7 @@ const std::vector<CommandRow>& command_table() {
          "Loads INDEXFILE into the module (DLLInitANM) and shows the frame value of\n"
          "each frame name (DLLOpenFrame), with the name the module looks up for it.\n"
          "INDEXFILE - reads standard input.\n",
-         {"--module", "--json"},
+         {Option::module, Option::json},
          {{"INDEXFILE", 1, 1, store_file}, {"NAME", 1, any, store_frame_name}},
          {},
          browse_frame},
@@ -331,9 +337,9 @@ const std::vector<CommandRow>& command_table() {
              "status 1.\n"
              "--changes draws the release's places as a ghost and lists each step\n"
              "changed, added or removed since.\n",
-         {"--output", "--module", "--all", "--changes"},
+         {Option::output, Option::module, Option::all, Option::changes},
          {{"N", 0, 1, store_animation}},
-         {"N", "an animation N", "--all", "--all for every animation"},
+         OneOf{"N", "an animation N", Option::all, "--all for every animation"},
          preview_command},
         {"verify",
          "[--module PATH] [--timeout SECONDS]",
@@ -347,7 +353,7 @@ const std::vector<CommandRow>& command_table() {
              std::to_string(default_timeout_seconds) +
              "), verify says which question it was\n"
              "answering. Exit status 1 for a difference, a crash or a timeout.\n",
-         {"--module", "--timeout", "--json"},
+         {Option::module, Option::timeout, Option::json},
          {},
          {},
          verify},
@@ -356,7 +362,7 @@ const std::vector<CommandRow>& command_table() {
          "a short tour of the module",
          "A short tour: builds a sample index from the course, loads it into the\n"
          "module and asks a few questions of every kind.\n",
-         {"--module"},
+         {Option::module},
          {},
          {},
          demo},
@@ -366,7 +372,7 @@ const std::vector<CommandRow>& command_table() {
          "Prints the version of the tool and that of the module file it loads, read\n"
          "from the module itself (its version resource on Windows, a version note\n"
          "in the library elsewhere).\n",
-         {"--module", "--json"},
+         {Option::module, Option::json},
          {},
          {},
          versions},
@@ -375,12 +381,20 @@ const std::vector<CommandRow>& command_table() {
          "this text, or a command's",
          "Lists the commands, or tells more about one (as \"zqcourse COMMAND --help\"\n"
          "does). With --all, every help page: the tool's whole manual.\n",
-         {"--all"},
+         {Option::all},
          {{"COMMAND", 0, 2, store_word}},
          {},
          help_command},
     };
     return table;
+}
+
+const OptionRow& option_row(Option id) {
+    const auto& table = option_table();
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [id](const OptionRow& candidate) { return candidate.id == id; });
+    if (row == table.end()) throw std::logic_error("an option without a row in the table");
+    return *row;
 }
 
 namespace {
@@ -402,7 +416,7 @@ const CommandRow* command_named(const std::string& name) {
 std::string option_help(const CommandRow& command) {
     std::string text;
     for (const OptionRow& row : option_table()) {
-        if (std::find(command.options.begin(), command.options.end(), row.name) ==
+        if (std::find(command.options.begin(), command.options.end(), row.id) ==
             command.options.end()) {
             continue;
         }
@@ -549,7 +563,7 @@ std::string help_for(std::vector<std::string> words) {
     return command_help(*command);
 }
 
-int help_command(const Invocation& invocation) {
+Outcome help_command(const Invocation& invocation) {
     print(invocation.all ? manual() : help_for(invocation.arguments));
     return exit_ok;
 }
@@ -678,27 +692,30 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
     }
     for (const GivenOption& option : given) {
         const auto& allowed = parsed.command->options;
-        if (std::find(allowed.begin(), allowed.end(), option.row->name) == allowed.end()) {
+        if (std::find(allowed.begin(), allowed.end(), option.row->id) == allowed.end()) {
             throw UsageError("option " + option.word + " does not apply here");
         }
         option.row->store(parsed.invocation, option.value);
     }
     const std::vector<std::size_t> taken =
         store_arguments(*parsed.command, positional, parsed.invocation);
-    if (const auto& one_of = parsed.command->one_of; !one_of.empty()) {
+    if (const auto& one_of = parsed.command->one_of) {
         bool argument_given = false;
         for (std::size_t i = 0; i < taken.size(); ++i) {
-            if (parsed.command->arguments[i].name == one_of[0] && taken[i] > 0)
+            if (parsed.command->arguments[i].name == std::string_view(one_of->argument) &&
+                taken[i] > 0)
                 argument_given = true;
         }
-        const bool option_given =
-            std::any_of(given.begin(), given.end(),
-                        [&](const GivenOption& option) { return option.row->name == one_of[2]; });
+        const bool option_given = std::any_of(
+            given.begin(), given.end(),
+            [&](const GivenOption& option) { return option.row->id == one_of->option; });
+        const std::string argument_means = one_of->argument_means;
         if (argument_given && option_given) {
-            throw UsageError("give " + one_of[1] + " or " + one_of[2] + ", not both");
+            throw UsageError("give " + argument_means + " or " + option_row(one_of->option).name +
+                             ", not both");
         }
         if (!argument_given && !option_given) {
-            throw UsageError("give " + one_of[1] + ", or " + one_of[3]);
+            throw UsageError("give " + argument_means + ", or " + one_of->option_means);
         }
     }
     parsed.invocation.arguments = std::move(positional);
@@ -724,7 +741,9 @@ int run_command_line(const std::vector<std::string>& words) {
             print(parsed.help);
             return exit_ok;
         }
-        return parsed.command->run(parsed.invocation);
+        const Outcome outcome = parsed.command->run(parsed.invocation);
+        return outcome.report ? emit(*outcome.report, parsed.invocation.json, outcome.status)
+                              : outcome.status;
     } catch (const UsageError& error) {
         const std::string named = where.empty() ? "" : " " + where;
         print_error("zqcourse" + named + ": " + error.what() + " (see \"zqcourse" + named +

@@ -4,6 +4,7 @@
 #ifndef ZQ_ANM_TOOLS_COURSE_CLI_COMMAND_LINE_H
 #define ZQ_ANM_TOOLS_COURSE_CLI_COMMAND_LINE_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,24 @@
 
 namespace zq::course {
 
+// The options, each by its own identifier: a command's row lists the ones it
+// takes, so a misspelt one does not compile.
+enum class Option {
+    output,
+    prefix,
+    only,
+    topics,
+    all,
+    summary,
+    changes,
+    index,
+    module,
+    timeout,
+    json
+};
+
 struct OptionRow {
+    Option id;
     const char* name;        // "--output"
     const char* short_name;  // "-o", or nullptr
     const char* value;       // what the value is called, or nullptr for a flag
@@ -30,21 +48,31 @@ struct ArgumentRow {
     void (*store)(Invocation& invocation, const std::string& value, const char* name);
 };
 
+// An argument and an option of which exactly one must be given, with what
+// each means: {"N", "a topic group N", Option::topics, "your own topic
+// numbers with --topics LIST"}.
+struct OneOf {
+    const char* argument;  // the name of one of the command's arguments
+    const char* argument_means;
+    Option option;
+    const char* option_means;
+};
+
 struct CommandRow {
-    std::string name;                  // "index build"
-    std::string usage;                 // after "zqcourse NAME "
-    std::string summary;               // the line in the list of commands
-    std::string about;                 // the help page's text
-    std::vector<std::string> options;  // the option names that apply
+    std::string name;             // "index build"
+    std::string usage;            // after "zqcourse NAME "
+    std::string summary;          // the line in the list of commands
+    std::string about;            // the help page's text
+    std::vector<Option> options;  // the options that apply, listed in the table's order
     std::vector<ArgumentRow> arguments;
-    // An argument and an option of which exactly one must be given, with
-    // what each means ({"N", "a topic group N", "--topics", "LIST"}), or none.
-    std::vector<std::string> one_of;
-    int (*run)(const Invocation& invocation);
+    std::optional<OneOf> one_of;
+    Outcome (*run)(const Invocation& invocation);
 };
 
 const std::vector<OptionRow>& option_table();
 const std::vector<CommandRow>& command_table();
+// The row of an option.
+const OptionRow& option_row(Option id);
 
 // Runs the command line (the words after the program's name): the exit
 // status.

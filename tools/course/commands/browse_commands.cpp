@@ -1,13 +1,13 @@
 // Browsing the course through the module's exports: titles, group, pages,
 // play, context, frame. Each asks the module what the checked command line
-// says and hands one report to the renderers.
+// says and hands back one report for the renderers.
 #include <algorithm>
 
 #include "tools/course/commands/commands.h"
+#include "tools/course/core/output.h"
 #include "tools/course/core/reachability.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
-#include "tools/course/render/render.h"
 
 namespace zq::course {
 namespace {
@@ -55,7 +55,7 @@ std::string number(int value) {
 
 }  // namespace
 
-int browse_titles(const Invocation& invocation) {
+Outcome browse_titles(const Invocation& invocation) {
     const int kind = invocation.kind;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
@@ -68,10 +68,10 @@ int browse_titles(const Invocation& invocation) {
                : title_listing(module->api(), kind)};
     const int status =
         status_of(report.titles.cut, report.titles.entries.size(), "entries", report.asked);
-    return emit(report, invocation.json, status);
+    return {report, status};
 }
 
-int browse_group(const Invocation& invocation) {
+Outcome browse_group(const Invocation& invocation) {
     const bool own_list = invocation.topics.has_value();
     GroupReport report;
     report.topics = invocation.topics;
@@ -91,10 +91,10 @@ int browse_group(const Invocation& invocation) {
         asked += "topic group " + number(*report.group);
     }
     const int status = status_of(report.hits.cut, report.hits.entries.size(), "entries", asked);
-    return emit(report, invocation.json, status);
+    return {report, status};
 }
 
-int browse_pages(const Invocation& invocation) {
+Outcome browse_pages(const Invocation& invocation) {
     const int kind = invocation.kind;
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
@@ -102,10 +102,10 @@ int browse_pages(const Invocation& invocation) {
     const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
     const int status = status_of(report.pages.cut, report.pages.entries.size(), "entries",
                                  "DLLGetANM kind " + number(kind) + " index " + number(index));
-    return emit(report, invocation.json, status);
+    return {report, status};
 }
 
-int browse_play(const Invocation& invocation) {
+Outcome browse_play(const Invocation& invocation) {
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
@@ -118,10 +118,10 @@ int browse_play(const Invocation& invocation) {
         std::max(status_of(report.playback.cut, report.playback.steps.size(), "steps",
                            "DLLGetANM kind 1 index " + number(index)),
                  status_of(title_cut, 1, "entries", "DLLGetTitle kind 1 index " + number(index)));
-    return emit(report, invocation.json, status);
+    return {report, status};
 }
 
-int browse_context(const Invocation& invocation) {
+Outcome browse_context(const Invocation& invocation) {
     ContextReport report;
     for (const std::string& key : invocation.module_texts) report.keys.push_back({key, -1});
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
@@ -129,10 +129,10 @@ int browse_context(const Invocation& invocation) {
     for (ContextAnswer& key : report.keys) {
         key.context = module->api().get_context_help(key.key.c_str());
     }
-    return emit(report, invocation.json, exit_ok);
+    return {report, exit_ok};
 }
 
-int browse_frame(const Invocation& invocation) {
+Outcome browse_frame(const Invocation& invocation) {
     FrameReport report{invocation.arguments[0], {}};
     for (const std::string& name : invocation.module_texts) {
         report.frames.push_back({name, lookup_name(name), -1});
@@ -142,7 +142,7 @@ int browse_frame(const Invocation& invocation) {
     for (FrameAnswer& frame : report.frames) {
         frame.value = module->api().open_frame(frame.name.c_str());
     }
-    return emit(report, invocation.json, exit_ok);
+    return {report, exit_ok};
 }
 
 }  // namespace zq::course

@@ -6,13 +6,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace zq::course {
+#include "tools/course/core/exit_status.h"
+#include "tools/course/core/reports.h"
 
-inline constexpr int exit_ok = 0;
-inline constexpr int exit_problems = 1;
-inline constexpr int exit_usage = 2;
+namespace zq::course {
 
 // How long verify gives a module to answer every question, unless --timeout
 // says otherwise.
@@ -57,21 +57,35 @@ struct Invocation {
     bool changes = false;
 };
 
-int index_build(const Invocation& invocation);
-int index_check(const Invocation& invocation);
-int index_dump(const Invocation& invocation);
-int index_from_course(const Invocation& invocation);
+// What a command hands back: its exit status and, once it got as far as
+// one, its report, which the command line has the renderers show. What went
+// wrong before that the command has already said on standard error.
+struct Outcome {
+    // Implicit, so that a command that stops early returns its status.
+    Outcome(int exit_status) : status(exit_status) {}
+    Outcome(Report shown, int exit_status) : status(exit_status), report(std::move(shown)) {}
 
-int browse_titles(const Invocation& invocation);
-int browse_group(const Invocation& invocation);
-int browse_pages(const Invocation& invocation);
-int browse_play(const Invocation& invocation);
-int browse_context(const Invocation& invocation);
-int browse_frame(const Invocation& invocation);
+    int status;
+    std::optional<Report> report;
+};
 
-int demo(const Invocation& invocation);
-int verify(const Invocation& invocation);
-int versions(const Invocation& invocation);
+Outcome index_build(const Invocation& invocation);
+Outcome index_check(const Invocation& invocation);
+Outcome index_dump(const Invocation& invocation);
+Outcome index_from_course(const Invocation& invocation);
+
+Outcome browse_titles(const Invocation& invocation);
+Outcome browse_group(const Invocation& invocation);
+Outcome browse_pages(const Invocation& invocation);
+Outcome browse_play(const Invocation& invocation);
+Outcome browse_context(const Invocation& invocation);
+Outcome browse_frame(const Invocation& invocation);
+
+// zqcourse preview N -o FILE.svg | --all -o FILE.html [--changes]
+Outcome preview_command(const Invocation& invocation);
+Outcome demo(const Invocation& invocation);
+Outcome verify(const Invocation& invocation);
+Outcome versions(const Invocation& invocation);
 
 // Shared helpers.
 // The module file the invocation names (UTF-8), or the one beside the
@@ -92,13 +106,6 @@ const std::string& checked_output(const Invocation& invocation,
                                   const std::string& missing);
 // The module file the invocation loads, for "-o is the input" checks.
 std::string module_input(const Invocation& invocation);
-// "standard output" for "-", else the path.
-std::string shown_output(const std::string& output);
-// What the command says about its work: on standard error when standard
-// output carries the written file itself.
-void print_beside(const std::string& output, const std::string& text);
-// "error: ..." on standard error.
-void report_error(const std::string& message);
 
 }  // namespace zq::course
 

@@ -8,7 +8,7 @@
 #include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 
@@ -77,18 +77,6 @@ const std::string& checked_output(const Invocation& invocation,
     const std::string refusal = refuse_output(*invocation.output, inputs);
     if (!refusal.empty()) throw UsageError(refusal);
     return *invocation.output;
-}
-
-std::string shown_output(const std::string& output) {
-    return output == standard_stream ? std::string("standard output") : output;
-}
-
-void print_beside(const std::string& output, const std::string& text) {
-    (output == standard_stream ? print_error : print)(text);
-}
-
-void report_error(const std::string& message) {
-    print_error("zqcourse: " + message + "\n");
 }
 
 }  // namespace zq::course

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/course/commands/commands.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 

@@ -12,7 +12,6 @@
 #include "tools/course/core/sample_index.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
-#include "tools/course/render/render.h"
 
 namespace zq::course {
 namespace {
@@ -31,7 +30,7 @@ const std::string& required_output(const Invocation& invocation,
     return checked_output(invocation, inputs, "say where to write the index file with -o FILE");
 }
 
-int report_index(const Invocation& invocation, bool list_entries) {
+Outcome report_index(const Invocation& invocation, bool list_entries) {
     const std::string& path = invocation.arguments[0];
     const FileContents contents = read_file(path, frameindex::largest_index_size + 1);
     if (!contents.error.empty()) {
@@ -40,7 +39,7 @@ int report_index(const Invocation& invocation, bool list_entries) {
     }
     const IndexCheckReport report{path, list_entries,
                                   analyse_index_file(contents.bytes, contents.size)};
-    return emit(report, invocation.json, report.analysis.has_problems() ? exit_problems : exit_ok);
+    return {report, report.analysis.has_problems() ? exit_problems : exit_ok};
 }
 
 // The course's files have 8.3 names, up to 12 bytes: a longer prefix, or one
@@ -76,7 +75,7 @@ std::string longest_walk_note(int probes) {
 
 }  // namespace
 
-int index_build(const Invocation& invocation) {
+Outcome index_build(const Invocation& invocation) {
     const std::string& manifest_path = invocation.arguments[0];
     const std::string& output = required_output(invocation, {manifest_path});
     const FileContents contents = read_file(manifest_path, largest_manifest + 1);
@@ -140,15 +139,15 @@ int index_build(const Invocation& invocation) {
     return exit_ok;
 }
 
-int index_check(const Invocation& invocation) {
+Outcome index_check(const Invocation& invocation) {
     return report_index(invocation, false);
 }
 
-int index_dump(const Invocation& invocation) {
+Outcome index_dump(const Invocation& invocation) {
     return report_index(invocation, true);
 }
 
-int index_from_course(const Invocation& invocation) {
+Outcome index_from_course(const Invocation& invocation) {
     const std::string& output = required_output(invocation, {module_input(invocation)});
     const std::string prefix = invocation.prefix.value_or("M");
     refuse_impossible_prefix(prefix);

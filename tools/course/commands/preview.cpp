@@ -1,17 +1,15 @@
-// The animation preview: what the module answers about each animation,
-// drawn as a storyboard (preview_drawing.cpp, preview_page.cpp), with the
-// likely mistakes flagged and printed, and with --changes what changed since
-// the release.
-#include "tools/course/commands/preview.h"
-
+// The animation preview: what the module answers about each animation, with
+// the likely mistakes flagged and, with --changes, what changed since the
+// release, handed back for the renderers to draw as a storyboard.
 #include <stdexcept>
 #include <string_view>
 
-#include "tools/catalogue_listing.h"
+#include "tools/course/commands/commands.h"
+#include "tools/course/core/animation_preview.h"
 #include "tools/course/core/output.h"
-#include "tools/course/core/windows1252.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
+#include "tools/host/catalogue_listing.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
@@ -81,33 +79,9 @@ void compare_with_release(AnimationPreview& preview) {
     preview.changes = compare_steps(preview.release, preview.steps);
 }
 
-// Prints each flag that counts on standard error; answers how many.
-int print_flags(const AnimationPreview& preview) {
-    int counted = 0;
-    for (const Flag& flag : preview.flags) {
-        if (!flag.reason.empty()) continue;
-        ++counted;
-        report_error("preview: " + windows1252_to_utf8(animation_name(preview)) + " step " +
-                     number(flag.first + 1) +
-                     (flag.last > flag.first ? " to " + number(flag.last + 1) : "") + ": " +
-                     windows1252_to_utf8(flag.text) + " (" + flag_name(flag.kind) + ")");
-    }
-    return counted;
-}
-
 }  // namespace
 
-std::string animation_name(const AnimationPreview& animation) {
-    const std::string key = host::title_key(animation.title.c_str());
-    // Built by appending: a short literal before a temporary string sets off
-    // a false -Wrestrict warning in the Windows cross compiler's GCC 12.
-    std::string name(key.empty() ? "#" : "[");
-    name += key.empty() ? number(animation.index) : key;
-    if (!key.empty()) name += ']';
-    return name;
-}
-
-int preview_command(const Invocation& invocation) {
+Outcome preview_command(const Invocation& invocation) {
     const bool all = invocation.all;
     const std::string& output = checked_output(
         invocation, {module_input(invocation)},
@@ -148,29 +122,10 @@ int preview_command(const Invocation& invocation) {
         report_error(cut_off + "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
-    const std::string document = all ? preview_html(animations) : preview_svg(animations.front());
-    std::string what = all ? number(static_cast<int>(animations.size())) + " animations"
-                           : "animation " + number(index) + ", " +
-                                 number(static_cast<int>(animations.front().steps.size())) +
-                                 " steps a pass";
-    int flagged = 0, changed = 0;
-    for (const AnimationPreview& preview : animations) {
-        flagged += print_flags(preview);
-        changed += static_cast<int>(preview.changes.size());
-    }
-    what +=
-        flagged == 0 ? ", no flags" : ", " + number(flagged) + (flagged == 1 ? " flag" : " flags");
-    if (invocation.changes)
-        what += ", " + number(changed) + (changed == 1 ? " step" : " steps") +
-                " changed since the release";
-    error = write_output(
-        output, {reinterpret_cast<const unsigned char*>(document.data()), document.size()});
-    if (!error.empty()) {
-        report_error("cannot write " + shown_output(output) + ": " + error);
-        return exit_problems;
-    }
-    print_beside(output, "wrote " + shown_output(output) + ": " + what + "\n");
-    return flagged == 0 ? exit_ok : exit_problems;
+    int flagged = 0;
+    for (const AnimationPreview& preview : animations) flagged += counted_flags(preview);
+    return {PreviewReport{all, invocation.changes, output, std::move(animations)},
+            flagged == 0 ? exit_ok : exit_problems};
 }
 
 }  // namespace zq::course

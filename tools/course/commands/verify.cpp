@@ -11,8 +11,8 @@
 
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/verify_protocol.h"
+#include "tools/course/core/output.h"
 #include "tools/course/io/child_process.h"
-#include "tools/course/render/render.h"
 
 namespace zq::course {
 
@@ -105,7 +105,7 @@ private:
 
 }  // namespace
 
-int verify(const Invocation& invocation) {
+Outcome verify(const Invocation& invocation) {
     const std::optional<std::string> module_file = module_file_or_report(invocation);
     if (!module_file) return exit_problems;
     const int seconds = invocation.timeout.value_or(default_timeout_seconds);
@@ -158,7 +158,7 @@ int verify(const Invocation& invocation) {
         return exit_problems;
     }
     VerifyReport report{*module_file, ZQ_VERSION, comparison.compared(), comparison.difference()};
-    return emit(report, invocation.json, report.difference.empty() ? exit_ok : exit_problems);
+    return {report, report.difference.empty() ? exit_ok : exit_problems};
 }
 
 }  // namespace zq::course

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "tools/catalogue_listing.h"
 #include "tools/course/commands/commands.h"
 #include "tools/course/commands/verify_protocol.h"
 #include "tools/course/io/child_process.h"
 #include "tools/course/io/loaded_module.h"
+#include "tools/host/catalogue_listing.h"
 
 namespace zq::course {
 

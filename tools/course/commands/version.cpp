@@ -15,7 +15,6 @@
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
 #include "tools/course/io/loaded_module.h"
-#include "tools/course/render/render.h"
 
 namespace zq::course {
 
@@ -134,7 +133,7 @@ LoadedModuleVersion loaded_module_version(const void* code) {
 
 #endif
 
-int versions(const Invocation& invocation) {
+Outcome versions(const Invocation& invocation) {
     CourseModule* module = load_module_or_report(invocation);
     if (module == nullptr) {
         print("zqcourse " ZQ_VERSION "\n");
@@ -144,7 +143,7 @@ int versions(const Invocation& invocation) {
         loaded_module_version(reinterpret_cast<const void*>(module->api().init_anm));
     const VersionReport report{ZQ_VERSION, loaded.version,
                                loaded.file.empty() ? module->path() : loaded.file};
-    return emit(report, invocation.json, loaded.version.empty() ? exit_problems : exit_ok);
+    return {report, loaded.version.empty() ? exit_problems : exit_ok};
 }
 
 }  // namespace zq::course

@@ -237,6 +237,9 @@ void print(std::string_view utf8) {
 void print_error(std::string_view utf8) {
     emit(stderr, utf8, false);
 }
+void report_error(const std::string& message) {
+    print_error("zqcourse: " + message + "\n");
+}
 void print_utf8(std::string_view utf8) {
     emit(stdout, utf8, true);
 }

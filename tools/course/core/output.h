@@ -39,6 +39,8 @@ std::string system_name_bytes(std::string_view utf8, TextEncoding encoding);
 // UTF-16, so it shows right whatever its code page.
 void print(std::string_view utf8);
 void print_error(std::string_view utf8);
+// "zqcourse: MESSAGE" on standard error.
+void report_error(const std::string& message);
 // For machine-readable output, which is UTF-8 whatever the locale says.
 void print_utf8(std::string_view utf8);
 

@@ -19,7 +19,7 @@ extern char** environ;
 #endif
 
 #include "tools/course/io/files.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 namespace {

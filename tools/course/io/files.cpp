@@ -21,7 +21,7 @@
 #endif
 
 #include "tools/course/core/output.h"
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 namespace fs = std::filesystem;
@@ -605,6 +605,14 @@ std::optional<std::string> module_path_text(const fs::path& path) {
 #else
     return path.string();
 #endif
+}
+
+std::string shown_output(const std::string& output) {
+    return output == standard_stream ? std::string("standard output") : output;
+}
+
+void print_beside(const std::string& output, const std::string& text) {
+    (output == standard_stream ? print_error : print)(text);
 }
 
 }  // namespace zq::course

@@ -42,6 +42,12 @@ std::string refuse_output(const std::string& output, const std::vector<std::stri
 // error message, empty on success.
 std::string write_output(const std::string& output, std::span<const unsigned char> bytes);
 
+// "standard output" for "-", else the path.
+std::string shown_output(const std::string& output);
+// What a command says about its work: on standard error when standard
+// output carries the written file itself.
+void print_beside(const std::string& output, const std::string& text);
+
 // A file of its own, newly created, in the temporary folder (TMPDIR, else
 // the system's), readable by this user only; removed when this goes away,
 // and when the run is interrupted.

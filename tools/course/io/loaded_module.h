@@ -1,6 +1,6 @@
 // The course module as the tool meets it: the built module file, loaded the
 // way the player loads it, and its exports asked through the shared client
-// (tools/module_client.h). Nothing here looks inside the module.
+// (tools/host/module_client.h). Nothing here looks inside the module.
 #ifndef ZQ_ANM_TOOLS_COURSE_IO_LOADED_MODULE_H
 #define ZQ_ANM_TOOLS_COURSE_IO_LOADED_MODULE_H
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tools/course/core/reports.h"
-#include "tools/module_client.h"
-#include "tools/module_file.h"
+#include "tools/host/module_client.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 

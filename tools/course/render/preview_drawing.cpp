@@ -4,7 +4,8 @@
 // the phase ends on, a tick for each step) with a playhead, then the step on
 // show, the flags and a legend. The outline of the picture on show and the
 // playhead play the first pass by SVG animation.
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
+#include "tools/course/render/preview_documents.h"
 #include "tools/course/render/preview_markup.h"
 #include "tools/course/render/preview_stage.h"
 #include "zq_anm/course_module.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "tools/course/core/windows1252.h"
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 
 namespace zq::course {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
 
 namespace zq::course {
 

@@ -6,10 +6,11 @@
 // preview.js).
 #include <string_view>
 
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
+#include "tools/course/render/preview_documents.h"
 #include "tools/course/render/preview_markup.h"
 #include "tools/course/render/preview_stage.h"
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {

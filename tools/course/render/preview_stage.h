@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tools/course/commands/preview.h"
+#include "tools/course/core/animation_preview.h"
 
 namespace zq::course {
 

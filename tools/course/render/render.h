@@ -1,5 +1,6 @@
-// The two renderings of each report: text for a person (render_text.cpp)
-// and JSON for a program (render_json.cpp, always UTF-8).
+// The renderings of the reports the commands hand back: text for a person
+// (render_text.cpp), JSON for a program (render_json.cpp, always UTF-8), and
+// the preview's drawings, written to the file it names (preview_output.cpp).
 #ifndef ZQ_ANM_TOOLS_COURSE_RENDER_RENDER_H
 #define ZQ_ANM_TOOLS_COURSE_RENDER_RENDER_H
 
@@ -26,6 +27,7 @@ Printed text(const FrameReport& report);
 Printed text(const IndexCheckReport& report);
 Printed text(const VersionReport& report);
 Printed text(const VerifyReport& report);
+Printed text(const DemoReport& report);
 
 std::string json(const TitlesReport& report);
 std::string json(const GroupReport& report);
@@ -37,24 +39,10 @@ std::string json(const IndexCheckReport& report);
 std::string json(const VersionReport& report);
 std::string json(const VerifyReport& report);
 
-// Parts that the demo shows too.
-std::string listing_text(const Listing& listing, bool with_kind, const std::string& nothing);
-std::string playback_text(const Playback& playback, bool summary);
-std::string context_table(const ContextReport& report);
-std::string frame_table(const FrameReport& report);
-
-// Prints the report as the command line asked and returns `status`.
-template <typename Report>
-int emit(const Report& report, bool as_json, int status) {
-    if (as_json) {
-        print_utf8(json(report));
-    } else {
-        const Printed printed = text(report);
-        print(printed.out);
-        if (!printed.err.empty()) print_error(printed.err);
-    }
-    return status;
-}
+// Shows the report as the command line asked (JSON with `as_json`, where
+// the report has that form) and returns `status`, or exit_problems when the
+// report could not be written.
+int emit(const Report& report, bool as_json, int status);
 
 }  // namespace zq::course
 

@@ -4,7 +4,7 @@
 
 #include "tools/course/core/name_display.h"
 #include "tools/course/render/render.h"
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 #include "zq_anm/course_module.h"
 
 namespace zq::course {
@@ -36,8 +36,6 @@ std::string place_of(const Finding& finding) {
     if (finding.entry < 0) return "entry count at byte " + std::to_string(finding.offset);
     return "entry " + std::to_string(finding.entry) + " at byte " + std::to_string(finding.offset);
 }
-
-}  // namespace
 
 std::string listing_text(const Listing& listing, bool with_kind, const std::string& nothing) {
     const std::string note = cut_note(listing.cut, listing.entries.size(), "entries");
@@ -117,6 +115,8 @@ std::string frame_table(const FrameReport& report) {
     }
     return format_table(rows, {});
 }
+
+}  // namespace
 
 Printed text(const TitlesReport& report) {
     const auto& [kind, asked, titles] = report;
@@ -231,6 +231,39 @@ Printed text(const VerifyReport& report) {
     return {module_file + ": every answer agrees with the listing of release " + release + " (" +
                 count_of(answers, "line", "lines") + ")\n",
             {}};
+}
+
+Printed text(const DemoReport& report) {
+    const auto& [module_file, sample, tour, failure] = report;
+    std::string out =
+        "zqcourse demo: the course module answering through its six exports\nmodule: " +
+        module_file + "\n\n== a sample index from the course\n";
+    if (sample) {
+        const auto& [collected, notes, frames, answer] = *sample;
+        out += "  collected " + collected + "\n";
+        for (const std::string& note : notes) out += "  (" + note + ")\n";
+        out += "  wrote " + std::to_string(frames) +
+               " frames to a temporary index file, each under the name the module looks up\n"
+               "  (\"zqcourse index from-course\" adds the animation pictures)\n"
+               "  DLLInitANM -> " +
+               std::to_string(answer) + "\n";
+    }
+    if (tour) {
+        const auto& [group, hits, topic, first_page, pages, animation, title, title_cut, playback,
+                     keys, frames] = *tour;
+        out += "\n== topic group " + std::to_string(group) + " (DLLGetNextTPC)\n" +
+               listing_text(hits, true, "no hits: the module answered 0 at once");
+        out += "\n== the pages of topic " + std::to_string(topic) + " (DLLGetANM kind " +
+               std::to_string(KIND_TOPIC_PAGE) + ", index " + std::to_string(first_page) + ")\n" +
+               listing_text(pages, false, "no pages: the module answered 0 at once");
+        out += "\n== animation " + std::to_string(animation) +
+               (title.empty() ? std::string() : ", " + printable(title)) +
+               (title_cut ? " (cut off)" : "") + " (DLLGetANM kind 1)\n" +
+               playback_text(playback, true);
+        out += "\n== help context numbers (DLLGetContextHelp)\n" + context_table(keys);
+        out += "\n== frames (DLLOpenFrame)\n" + frame_table(frames);
+    }
+    return {out, failure.empty() ? std::string() : "zqcourse: " + failure + "\n"};
 }
 
 }  // namespace zq::course

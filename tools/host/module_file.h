@@ -1,7 +1,7 @@
 // Opens the built module file and finds its six entry points, by name or by
 // ordinal, the way a host player does.
-#ifndef ZQ_ANM_TOOLS_MODULE_FILE_H
-#define ZQ_ANM_TOOLS_MODULE_FILE_H
+#ifndef ZQ_ANM_TOOLS_HOST_MODULE_FILE_H
+#define ZQ_ANM_TOOLS_HOST_MODULE_FILE_H
 
 #include <filesystem>
 #include <string>

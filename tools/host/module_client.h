@@ -9,16 +9,16 @@
 // as long as the module stays loaded. Read them through bounded_text: a run
 // whose text is too long, or null where the answer owes one (every title and
 // file name but an animation step's title), ends at that item, which is kept.
-#ifndef ZQ_ANM_TOOLS_MODULE_CLIENT_H
-#define ZQ_ANM_TOOLS_MODULE_CLIENT_H
+#ifndef ZQ_ANM_TOOLS_HOST_MODULE_CLIENT_H
+#define ZQ_ANM_TOOLS_HOST_MODULE_CLIENT_H
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "tools/answer_bounds.h"
-#include "tools/module_file.h"
+#include "tools/host/answer_bounds.h"
+#include "tools/host/module_file.h"
 
 namespace zq::host {
 

@@ -1,4 +1,4 @@
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 
 #include <algorithm>
 #include <cstring>

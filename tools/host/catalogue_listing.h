@@ -1,8 +1,8 @@
 // Every answer of the catalogue queries, asked through the six exports and
 // written down as one text: the golden listing the tests compare with, and
 // the listing a release's tool compares a module file with.
-#ifndef ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
-#define ZQ_ANM_TOOLS_CATALOGUE_LISTING_H
+#ifndef ZQ_ANM_TOOLS_HOST_CATALOGUE_LISTING_H
+#define ZQ_ANM_TOOLS_HOST_CATALOGUE_LISTING_H
 
 #include <functional>
 #include <map>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/module_file.h"
+#include "tools/host/module_file.h"
 
 namespace zq::host {
 

@@ -1,8 +1,8 @@
 // How much of a module's answers a caller reads: no more than the course can
 // hold, so that a broken or hostile module cannot make the caller run or grow
 // without end. A run cut off at one of these bounds is a fault of the module.
-#ifndef ZQ_ANM_TOOLS_ANSWER_BOUNDS_H
-#define ZQ_ANM_TOOLS_ANSWER_BOUNDS_H
+#ifndef ZQ_ANM_TOOLS_HOST_ANSWER_BOUNDS_H
+#define ZQ_ANM_TOOLS_HOST_ANSWER_BOUNDS_H
 
 #include <cstddef>
 #include <string>

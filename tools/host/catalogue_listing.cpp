@@ -1,4 +1,4 @@
-#include "tools/catalogue_listing.h"
+#include "tools/host/catalogue_listing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "tools/module_client.h"
+#include "tools/host/module_client.h"
 
 namespace zq::host {
 namespace {
