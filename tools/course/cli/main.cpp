@@ -16,8 +16,9 @@
 #endif
 
 #include "tools/course/cli/command_line.h"
-#include "tools/course/commands/verify_protocol.h"
 #include "tools/course/core/output.h"
+#include "tools/course/io/module_protocol.h"
+#include "tools/course/io/module_server.h"
 
 namespace zq::course {
 namespace {
@@ -35,9 +36,9 @@ int run(const std::vector<std::string>& words) {
 #endif
     int status = exit_problems;
     try {
-        // The hidden first argument of verify's own child process.
-        status = words.size() == 2 && words[0] == verify_protocol::child_option
-                     ? verify_child(words[1])
+        // The hidden first argument of the process that runs the module.
+        status = !words.empty() && words[0] == module_protocol::child_option
+                     ? serve_module(words)
                      : run_command_line(words);
     } catch (const StandardOutputClosed&) {
         // Said nowhere: whoever closed the pipe wanted no more.

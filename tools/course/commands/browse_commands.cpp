@@ -64,8 +64,7 @@ Outcome browse_titles(const Invocation& invocation) {
         kind,
         videos ? "DLLGetNextTPC topic group " + std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP)
                : "DLLGetTitle kind " + std::to_string(kind),
-        videos ? search_listing(module->api(), ZQ_ANM_CHAPTER_VIDEO_GROUP)
-               : title_listing(module->api(), kind)};
+        videos ? module->search(ZQ_ANM_CHAPTER_VIDEO_GROUP) : module->titles(kind)};
     const int status =
         status_of(report.titles.cut, report.titles.entries.size(), "entries", report.asked);
     return {report, status};
@@ -78,8 +77,7 @@ Outcome browse_group(const Invocation& invocation) {
     report.group = invocation.group;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    report.hits = own_list ? search_listing(module->api(), *report.topics)
-                           : search_listing(module->api(), *report.group);
+    report.hits = own_list ? module->search(*report.topics) : module->search(*report.group);
     std::string asked = "DLLGetNextTPC ";
     if (own_list) {
         asked += "over topics ";
@@ -99,7 +97,7 @@ Outcome browse_pages(const Invocation& invocation) {
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
+    const PagesReport report{kind, index, module->pages(kind, index)};
     const int status = status_of(report.pages.cut, report.pages.entries.size(), "entries",
                                  "DLLGetANM kind " + number(kind) + " index " + number(index));
     return {report, status};
@@ -109,9 +107,9 @@ Outcome browse_play(const Invocation& invocation) {
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    PlayReport report{index, {}, invocation.summary, play(module->api(), index)};
+    PlayReport report{index, {}, invocation.summary, module->play(index)};
     host::Cutoff title_cut = host::Cutoff::none;
-    if (const auto entry = one_title(module->api(), KIND_ANIMATION, index, title_cut)) {
+    if (const auto entry = module->title(KIND_ANIMATION, index, title_cut)) {
         report.title = entry->title;
     }
     const int status =
@@ -123,11 +121,11 @@ Outcome browse_play(const Invocation& invocation) {
 
 Outcome browse_context(const Invocation& invocation) {
     ContextReport report;
-    for (const std::string& key : invocation.module_texts) report.keys.push_back({key, -1});
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    for (ContextAnswer& key : report.keys) {
-        key.context = module->api().get_context_help(key.key.c_str());
+    const std::vector<int> contexts = module->context_help(invocation.module_texts);
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        report.keys.push_back({invocation.module_texts[i], contexts[i]});
     }
     return {report, exit_ok};
 }
@@ -139,9 +137,8 @@ Outcome browse_frame(const Invocation& invocation) {
     }
     CourseModule* module = ready_module(invocation, report.index_file);
     if (module == nullptr) return exit_problems;
-    for (FrameAnswer& frame : report.frames) {
-        frame.value = module->api().open_frame(frame.name.c_str());
-    }
+    const std::vector<int> values = module->open_frames(invocation.module_texts);
+    for (std::size_t i = 0; i < values.size(); ++i) report.frames[i].value = values[i];
     return {report, exit_ok};
 }
 

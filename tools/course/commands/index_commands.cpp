@@ -172,7 +172,7 @@ Outcome index_from_course(const Invocation& invocation) {
     CourseParts parts = invocation.only.value_or(CourseParts{});
     parts.backgrounds = parts.backgrounds && animations;
     parts.pictures = parts.pictures && animations;
-    const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), parts);
+    const std::vector<CourseFileGroup> groups = collect_course_files(*module, parts);
     const std::string cut = first_cut_off(groups);
     if (!cut.empty()) {
         // An index from answers the tool did not read in full would serve

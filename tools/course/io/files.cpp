@@ -583,6 +583,25 @@ std::string TemporaryFile::native_path() const {
     return text ? *text : std::string();
 }
 
+std::string not_a_regular_file(const fs::path& path) {
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (code || !fs::exists(status) || fs::is_regular_file(status)) return {};
+    switch (status.type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        default:
+            return "something other than a file";
+    }
+}
+
 std::optional<std::string> module_path_text(const fs::path& path) {
 #ifdef _WIN32
     auto narrow = [](const std::wstring& wide) -> std::optional<std::string> {
