@@ -21,6 +21,7 @@
 #include "bench/baselines/direct_play.h"
 #include "bench/baselines/frame_map.h"
 #include "bench/baselines/precomputed_scan.h"
+#include "bench/baselines/ready_key_map.h"
 #include "bench/baselines/sorted_help_keys.h"
 #include "bench/baselines/walked_name_table.h"
 #include "catalogue/animation_table.h"
@@ -185,8 +186,10 @@ struct LookupSet {
     std::string index_path;
     std::vector<std::string> queries;
     std::vector<const char*> query_texts;
-    std::vector<int> expected;  // -1 throughout for misses
+    std::vector<int> expected;            // -1 throughout for misses
+    std::vector<std::string> ready_keys;  // each query as rewritten, made beforehand
     FrameMap map;
+    ReadyKeyMap ready_map;
     WalkedNameTable table;
 };
 
@@ -197,8 +200,14 @@ std::shared_ptr<LookupSet> lookup_set(std::string index_path,
     set->index_path = std::move(index_path);
     set->queries = std::move(queries);
     set->expected = std::move(expected);
-    for (const std::string& query : set->queries) set->query_texts.push_back(query.c_str());
-    for (const auto& entry : entries) set->map.emplace(entry.name, entry.frame_value);
+    for (const std::string& query : set->queries) {
+        set->query_texts.push_back(query.c_str());
+        set->ready_keys.push_back(rewritten(query));
+    }
+    for (const auto& entry : entries) {
+        set->map.emplace(entry.name, entry.frame_value);
+        set->ready_map.emplace(entry.name, entry.frame_value);
+    }
     build_walked_name_table(entries, &set->table);
     return set;
 }
@@ -248,6 +257,26 @@ void add_lookup_cases(std::vector<Case>& cases, const std::string& what,
                  for (const char* name : set->query_texts)
                      DoNotOptimize(map_lookup(set->map, name));
              }});
+    cases.push_back(Case{"baseline/ready_key_map/" + what,
+                         module_name,
+                         calls,
+                         0,
+                         [set](Case&, std::string& why) {
+                             for (std::size_t i = 0; i < set->queries.size(); ++i) {
+                                 if (ready_key_lookup(set->ready_map, set->ready_keys[i]) !=
+                                     set->expected[i]) {
+                                     why = "the map of ready keys does not answer \"" +
+                                           set->queries[i] + "\" as expected";
+                                     return false;
+                                 }
+                             }
+                             return true;
+                         },
+                         {},
+                         [set] {
+                             for (const std::string& key : set->ready_keys)
+                                 DoNotOptimize(ready_key_lookup(set->ready_map, key));
+                         }});
     cases.push_back(Case{
         "baseline/find_name/" + what,
         module_name,

@@ -28,7 +28,9 @@ std::string bytes(std::initializer_list<int> values) {
 
 // Names the rewriting rules lead to, names that collide (one-character names
 // all start at slot 0; the 0xE9 pairs all at 1001 and wrap round the table's
-// end), the longest name, the empty name and bytes above 0x7F.
+// end), the longest name, the empty name, bytes above 0x7F, and names that end
+// on either side of the 8-byte words the lookup reads names in, one of them
+// the longest that a query of 32 characters reaches through the rewriting.
 std::vector<frameindex::IndexEntry> index_entries() {
     std::vector<frameindex::IndexEntry> entries = {
         {"P\\PAUSE.CMP", 1},
@@ -53,6 +55,13 @@ std::vector<frameindex::IndexEntry> index_entries() {
         {"NEG", -1},
     };
     for (int low = 0x43; low <= 0x63; low += 4) entries.push_back({bytes({0xE9, low}), 100 + low});
+    entries.push_back({"M\\K" + std::string(28, 'Z'), 20});
+    for (const int length : {7, 8, 9, 15, 16, 17, 23, 24, 25, 30}) {
+        std::string name = "M\\XYD";
+        while (name.size() < static_cast<std::size_t>(length))
+            name += name.size() % 2 ? '\xE9' : 'Q';
+        entries.push_back({name, 200 + length});
+    }
     return entries;
 }
 

@@ -121,6 +121,15 @@ void check_module(const std::uint8_t* data, std::size_t size, const reference::I
         if (name.size() >= 3 && name[1] == '\\' && name[2] == 'K') {
             check_lookup(&table, name.substr(0, 2) + "CH" + name.substr(3));
         }
+        // Names one byte off: the same length with another last byte, one
+        // byte more, one less.
+        if (!name.empty()) {
+            std::string changed = name;
+            changed.back() = static_cast<char>(changed.back() ^ 0x01);
+            check_lookup(&table, changed);
+            check_lookup(&table, name.substr(0, name.size() - 1));
+        }
+        check_lookup(&table, name + "Q");
     }
     const std::string input(reinterpret_cast<const char*>(data), size);
     for (std::size_t length :

@@ -84,6 +84,15 @@ void index_file_seeds() {
     write("index_file", "one_byte.idx", Bytes{0x01});
     write("index_file", "names_31_and_0.idx", index({{std::string(31, 'N'), 31}, {"", 0}}));
 
+    std::vector<IndexEntry> every_length;
+    for (int length = 0; length <= max_name_length; ++length) {
+        std::string name = "M\\XYD";
+        name.resize(static_cast<std::size_t>(length), '\xE9');
+        every_length.push_back({name, length});
+    }
+    every_length.push_back({"M\\K" + std::string(28, 'Z'), 99});
+    write("index_file", "every_length.idx", index(every_length));
+
     Bytes raw;
     append_16(raw, -1);
     append_entry(raw, "NEVER", 1);
@@ -129,6 +138,8 @@ void frame_text_seeds() {
         std::string(15, '1'),
         "123456789012345a",
         bytes({0xE9, 0x67}),
+        "M\\CH" + std::string(28, 'Z'),
+        "M\\CH" + std::string(29, 'Z'),
     };
     int n = 0;
     for (const std::string& text : texts)

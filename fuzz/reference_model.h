@@ -202,6 +202,11 @@ inline constexpr RewriteCase rewrite_cases[] = {
     {"M\\", "M\\"},
     {"M", "M"},
     {"", ""},
+    // The fourth character dropped from names that span words of eight:
+    // 32 characters, the longest query that can still find a stored name,
+    // and 40.
+    {"M\\CH456789ABCDEF0123456789ABCDEF", "M\\K456789ABCDEF0123456789ABCDEF"},
+    {"M\\CH456789ABCDEF0123456789ABCDEF01234567", "M\\K456789ABCDEF0123456789ABCDEF01234567"},
 };
 
 // What DLLOpenFrame must answer for `query` (its text up to the first zero).

@@ -2,10 +2,11 @@
 # The memory checker `ctest -T memcheck` runs each test under (see
 # cmake/memcheck.cmake):   memcheck.sh VALGRIND-OPTIONS... COMMAND [ARGS...]
 #
-# A test program runs under valgrind. A test that is a CMake script runs as
-# it is (CMake itself is not under test), except that a script which runs the
-# program it tests through an emulator (-DEMULATOR=, as the course tool's tests
-# do) gets valgrind as that emulator. valgrind writes its findings to the
+# A test program runs under valgrind. A test that runs the program it tests
+# through an emulator it is given empty natively (an argument -DEMULATOR= of
+# a CMake script, or --emulator= of the course tool's case runner) runs as it
+# is, with valgrind as that emulator. Any other CMake script runs as it is
+# too (CMake itself is not under test). valgrind writes its findings to the
 # --log-file ctest passes, where ctest reads them; a failed test prints them
 # too, so that the test's output shows what valgrind found.
 set -uo pipefail
@@ -21,15 +22,19 @@ for option in "${options[@]}"; do
     [[ "$option" == --log-file=* ]] && log=${option#--log-file=}
 done
 
-if [ "$(basename "$1")" != cmake ]; then
+emulated=false
+for argument in "$@"; do
+    [ "$argument" = -DEMULATOR= ] || [ "$argument" = --emulator= ] && emulated=true
+done
+if ! $emulated && [ "$(basename "$1")" != cmake ]; then
     "$valgrind" "${options[@]}" "$@"
 else
     [ -z "$log" ] || : >"$log"
     command=()
     for argument in "$@"; do
-        if [ "$argument" = -DEMULATOR= ]; then
-            argument="-DEMULATOR=$(IFS='|'; echo "$valgrind|${options[*]}")"
-        fi
+        case $argument in
+            -DEMULATOR= | --emulator=) argument="$argument$(IFS='|'; echo "$valgrind|${options[*]}")" ;;
+        esac
         command+=("$argument")
     done
     "${command[@]}"

@@ -1,16 +1,18 @@
 // The name table's inner workings: the start slot of a name, the probe
 // sequence, which slot each entry takes, the two ways of building the table,
-// and the rewriting of a query. What the player sees of them is judged
-// through the exports in frame_lookup_test.cpp and hostile_index_test.cpp.
+// the words a name is read into, and the rewriting of a query. What the player sees of them is
+// judged through the exports in frame_lookup_test.cpp and hostile_index_test.cpp.
 #include "frameindex/reader/name_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "frameindex/reader/frame_name.h"
 #include "frameindex/reader/index_format.h"
 #include "frameindex/reader/index_reader.h"
 
@@ -145,6 +147,25 @@ TEST(NameTable, BuildingMatchesOneFullWalkPerEntry) {
         EXPECT_EQ(index.slots[slot], walked[static_cast<std::size_t>(slot)]) << "slot " << slot;
     }
     std::free(index.slots);
+}
+
+// Every length up to 64, each name alone in a heap block of its exact size,
+// so that a read past its end is caught by the sanitizers; bytes above 0x7F
+// among them.
+TEST(NameWords, HoldEachByteInItsPlaceAndZerosAfter) {
+    constexpr std::size_t words = 8;
+    const auto byte_at = [](std::size_t i) {
+        return static_cast<unsigned char>(i % 3 == 0 ? 0x80 + i : 0x21 + i);
+    };
+    for (std::size_t length = 0; length <= 8 * words; ++length) {
+        const auto name = std::make_unique<char[]>(length);
+        for (std::size_t i = 0; i < length; ++i) name[i] = static_cast<char>(byte_at(i));
+        const auto read = frameindex::name_words<words>(name.get(), length);
+        for (std::size_t i = 0; i < 8 * words; ++i) {
+            const auto got = (read.word[i / 8] >> (8 * (i % 8))) & 0xFF;
+            ASSERT_EQ(got, i < length ? byte_at(i) : 0u) << "length " << length << ", byte " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The floor for DLLOpenFrame: the same name rewriting, then one probe of a
-// standard hash map.
+// DLLOpenFrame built from standard parts: the same name rewriting into a
+// working copy, then one probe of a standard hash map.
 #ifndef ZQ_ANM_BENCH_BASELINES_FRAME_MAP_H
 #define ZQ_ANM_BENCH_BASELINES_FRAME_MAP_H
 

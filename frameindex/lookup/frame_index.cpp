@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "frameindex/lookup/name_lookup.h"
-#include "frameindex/reader/frame_name.h"
 #include "frameindex/reader/index_reader.h"
 #include "interface/state/module_state.h"
 
@@ -33,12 +32,9 @@ bool load_frame_index(const char* path) {
 }
 
 int open_frame(const char* name) {
-    const ModuleState& s = module_state;
-    if (!s.initialised() || name == nullptr) return -1;
-    char working[max_frame_name_length + 1];
-    if (!rewrite_frame_name(name, working)) return -1;
-    const int entry = find_entry(s.frame_lookup, s.frame_index.names, working);
-    return entry < 0 ? -1 : s.frame_index.values[entry];
+    // Until a load succeeds the lookup index is empty: every lookup ends at
+    // its first slot with -1, and reads nothing of the frame index.
+    return find_frame(module_state.frame_lookup, module_state.frame_index, name);
 }
 
 }  // namespace zq::frameindex

@@ -1,28 +1,16 @@
 #include "frameindex/reader/frame_name.h"
 
-#include <cstring>
-
 namespace zq::frameindex {
 
 bool rewrite_frame_name(const char* name, char (&out)[max_frame_name_length + 1]) {
-    std::size_t length = 0;
-    while (name[length] != '\0') {
-        if (length == max_frame_name_length) return false;
-        out[length] = name[length];
-        ++length;
-    }
-    out[length] = '\0';
-
-    if (std::strcmp(out, "P\\BREAK.CMP") == 0) {
-        std::memcpy(out, "P\\PAUSE.CMP", sizeof "P\\PAUSE.CMP");
-    } else if (length >= 2 && out[1] == '\\') {
-        if (length >= 5 && out[4] == 'E') {
-            out[4] = 'D';
-        } else if (length >= 3 && out[2] == 'C') {
-            out[2] = 'K';
-            if (length >= 4) std::memmove(out + 3, out + 4, length - 3);
-        }
-    }
+    const void* end = std::memchr(name, '\0', sizeof out);
+    if (end == nullptr) return false;
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - name);
+    constexpr std::size_t words_in_out = sizeof out / sizeof(std::uint64_t);
+    static_assert(words_in_out * sizeof(std::uint64_t) == sizeof out, "whole words fill the copy");
+    NameWords<words_in_out> words = name_words<words_in_out>(name, length);
+    rewrite_frame_name(words, length);
+    std::memcpy(out, words.word, sizeof out);
     return true;
 }
 

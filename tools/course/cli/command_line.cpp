@@ -177,6 +177,8 @@ Outcome help_command(const Invocation& invocation);
 const std::vector<OptionRow>& option_table() {
     static const std::string timeout_help = "how long the module may take in all (default " +
                                             std::to_string(default_timeout_seconds) + ")";
+    static const std::string topics_help = "your own topic numbers, comma-separated (at most " +
+                                           std::to_string(ZQ_ANM_TOPIC_LIST_CAPACITY) + ")";
     static const std::vector<OptionRow> table = {
         {Option::output, "--output", "-o", "FILE", "the file to write (- standard output)",
          store_output},
@@ -184,8 +186,7 @@ const std::vector<OptionRow>& option_table() {
          store_prefix},
         {Option::only, "--only", nullptr, "PARTS",
          "parts: pages,examples,videos,backgrounds,pictures", store_only},
-        {Option::topics, "--topics", nullptr, "LIST",
-         "your own topic numbers, comma-separated (at most 256)", store_topics},
+        {Option::topics, "--topics", nullptr, "LIST", topics_help.c_str(), store_topics},
         {Option::all, "--all", nullptr, nullptr, "every animation; with help, every help page",
          store_all},
         {Option::summary, "--summary", nullptr, nullptr, "the background and the first pass only",
