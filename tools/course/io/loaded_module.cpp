@@ -116,7 +116,8 @@ void CourseModule::fail(bool timed_out) {
     const std::string what = doing(*static_cast<const Answering*>(process_->shared()));
     if (ending.killed) {
         failure_ = "the module hung " + what + ": stopped after " +
-                   std::to_string(timeout_.count()) + " seconds (--timeout)";
+                   std::to_string(timeout_.count()) +
+                   (timeout_.count() == 1 ? " second" : " seconds") + " (--timeout)";
     } else if (ending.crashed) {
         failure_ = "the module crashed " + what + ": " + ending.how;
     } else {
