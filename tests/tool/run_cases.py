@@ -23,6 +23,7 @@ The format of the case files is described in docs/testing.md ("The course
 tool's cases").
 """
 import fnmatch
+import itertools
 import os
 import re
 import resource
@@ -42,7 +43,7 @@ SKIPPED = 77
 PLATFORMS = {"windows", "posix"}
 CONDITIONS = PLATFORMS | {"direct", "emulated", "bounded"}
 
-CASE_KEYS = {"only", "sets", "needs", "folder", "fails"}
+CASE_KEYS = {"only", "sets", "needs", "folder", "fails", "for"}
 PREPARATIONS = {"copy", "write", "mkdir", "symlink", "hardlink", "mkfifo", "chmod", "replace"}
 RUN_SETTINGS = {"stdin-from", "stdout-to", "terminal", "drain", "env", "locale", "program", "in",
                 "seconds", "memory-mb", "file-size-limit"}
@@ -72,6 +73,7 @@ EMULATOR_SLOWDOWN = 5
 NAME = re.compile(r"[A-Za-z0-9_.-]+\Z")
 LINE = re.compile(r"([a-z-]+)(?: if ([a-z]+))?: (.+)\Z")
 SET_LINE = re.compile(r"set: ([a-z0-9_]+) = (.+)\Z")
+FOR_VALUE = re.compile(r"([a-z0-9_]+) = (.+)\Z")
 VARIABLE = re.compile(r"%\{([^{}]*)\}")
 REPEAT = re.compile(r"repeat ([0-9]+) (.+)\Z")
 
@@ -108,6 +110,7 @@ class Case:
         self.only, self.sets, self.needs = [], [], []
         self.folder = "shared"
         self.fails = None
+        self.fors = []
         self.steps = []
 
 
@@ -205,16 +208,59 @@ def parse(path):
             case.steps.append(line)
         else:
             raise FormatError(f"{where}: no such key: {line.key}")
+    cases = [one for case in cases for one in expanded(case)]
+    names = set()
     for case in cases:
         if not any(isinstance(step, Run) for step in case.steps):
             raise FormatError(f"{path}:{case.line}: case {case.name} runs nothing")
+        if case.name in names:
+            raise FormatError(f"{path}:{case.line}: a second case {case.name}")
+        names.add(case.name)
     return cases, fragments
+
+
+def expanded(case):
+    """A case with for: lines as one case for each choice of their values,
+    each %{NAME} of its lines replaced by the value chosen, named NAME.VALUE
+    (the value's other characters as '_'); a case without them as itself."""
+    if not case.fors:
+        return [case]
+    copies = []
+    for values in itertools.product(*(choices for _, choices in case.fors)):
+        chosen = {name: value for (name, _), value in zip(case.fors, values)}
+
+        def put(line):
+            value = line.value
+            for name, text in chosen.items():
+                value = value.replace("%{" + name + "}", text)
+            return Line(line.number, line.key, line.condition, value)
+
+        suffix = ".".join(re.sub(r"[^A-Za-z0-9_.-]+", "_", value).strip("_") or "_"
+                          for value in values)
+        copy = Case(f"{case.name}.{suffix}", case.line)
+        copy.only, copy.sets, copy.needs = case.only, case.sets, case.needs
+        copy.folder, copy.fails = case.folder, case.fails
+        for step in case.steps:
+            if isinstance(step, Run):
+                run = Run(put(step.line))
+                run.settings = [put(line) for line in step.settings]
+                run.expectations = [put(line) for line in step.expectations]
+                copy.steps.append(run)
+            else:
+                copy.steps.append(put(step))
+        copies.append(copy)
+    return copies
 
 
 def check_line(line, where):
     if line.condition is not None and line.condition not in CONDITIONS:
         raise FormatError(f"{where}: no such condition: {line.condition}")
     if line.key in PATTERN_KEYS or line.key == "run":
+        return
+    if line.key == "for":
+        match = FOR_VALUE.match(line.value)
+        if not match or not split_words(match.group(2), where):
+            raise FormatError(f"{where}: not \"for: name = value...\"")
         return
     if line.key not in WORD_COUNTS:
         raise FormatError(f"{where}: no such key: {line.key}")
@@ -253,6 +299,16 @@ def store_case_line(case, line, where):
         case.folder = words[0]
     elif line.key == "fails":
         case.fails = line
+    elif line.key == "for":
+        # A second line for the same name goes on with its values.
+        match = FOR_VALUE.match(line.value)
+        values = split_words(match.group(2), where)
+        for name, held in case.fors:
+            if name == match.group(1):
+                held += values
+                return
+        case.fors.append((match.group(1), values))
+        return
     for fixture in case.sets + case.needs:
         if not NAME.match(fixture):
             raise FormatError(f"{where}: {fixture} is no fixture name")
