@@ -712,7 +712,7 @@ void add_stepping_cases(std::vector<Case>& cases, const std::string& index_path)
              [] {
                  const ModuleState& s = module_state;
                  for (int i = 0; i < animation_count; ++i) {
-                     const char* out[2] = {s.animation_titles[i], s.animation_sequences[i][0].file};
+                     const char* out[2] = {s.animation_title(i), s.animation_sequence(i)[0].file};
                      DoNotOptimize(out);
                  }
                  for (const PageEntry& e : topic_pages) {

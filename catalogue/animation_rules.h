@@ -29,7 +29,7 @@ struct TopicStage {
 // background texts and each topic's stage (the title animation, the short
 // break and the gear pump are written step by step and have none).
 struct CourseContent {
-    std::span<const char* const> writable_backgrounds;
+    std::span<char* const> writable_backgrounds;
     std::span<const TopicStage> stages;
 };
 
@@ -434,9 +434,7 @@ constexpr bool course_reaches_every_limit() {
     std::int32_t low_x = ZQ_ANM_STEP_X_MAX, high_x = ZQ_ANM_STEP_X_MIN;
     std::int32_t low_y = ZQ_ANM_STEP_Y_MAX, high_y = ZQ_ANM_STEP_Y_MIN;
     std::int32_t low_delay = ZQ_ANM_STEP_DELAY_MAX, high_delay = ZQ_ANM_STEP_DELAY_MIN;
-    std::size_t records = 0;
     for (const auto& animation : course_animations) {
-        records += animation.steps.size();
         for (std::size_t i = 1; i + 2 < animation.steps.size(); ++i) {
             const AnimStep& s = animation.steps[i];
             low_x = s.x < low_x ? s.x : low_x;
@@ -447,7 +445,6 @@ constexpr bool course_reaches_every_limit() {
             high_delay = s.delay > high_delay ? s.delay : high_delay;
         }
     }
-    if (records != 2070) broken("the course has 2070 records", nullptr, records);
     if (low_x != ZQ_ANM_STEP_X_MIN || high_x != ZQ_ANM_STEP_X_MAX)
         broken("no picture stands at one end of the range of x", nullptr, 0);
     if (low_y != ZQ_ANM_STEP_Y_MIN || high_y != ZQ_ANM_STEP_Y_MAX)

@@ -79,7 +79,7 @@ constinit char bg_103_2[] = "Q3D103_2.CMP";
 constinit char bg_103[] = "Q3D103.CMP";
 
 // clang-format off
-constexpr const char* writable_backgrounds[] = {
+constexpr char* const writable_backgrounds[] = {
     bg_titel, bg_break, bg_028, bg_077, bg_005_8, bg_005_7, bg_005_6, bg_005_5, bg_005_4,
     bg_005_3, bg_005_2, bg_005, bg_029, bg_033, bg_052_4, bg_052_3, bg_052_2, bg_052, bg_053_2,
     bg_053, bg_053_3, bg_062_7, bg_062_6, bg_062_5, bg_062_4, bg_062_3, bg_062_2, bg_062,
@@ -732,6 +732,8 @@ constexpr AnimationDefinition course_animations[animation_count] = {
     {"[103a] Mando secuencial de dos cilindros (Animaci\xF3n)", anim_103a},
 };
 // clang-format on
+
+constexpr std::span<char* const> background_texts = writable_backgrounds;
 
 constexpr std::array<std::int32_t, animation_count> animation_topics = [] {
     std::array<std::int32_t, animation_count> topics{};

@@ -4,18 +4,18 @@
 namespace zq {
 
 int install_animations() {
-    ModuleState& s = module_state;
+    AnimationTable table;
     for (int i = 0; i < animation_count; ++i) {
-        s.animation_titles[i] = course_animations[i].title;
-        s.animation_sequences[i] = course_animations[i].steps.data();
+        table.titles[i] = course_animations[i].title;
+        table.sequences[i] = course_animations[i].steps.data();
     }
+    module_state.install_animation_table(table);
     // Background names are stored with "D" in third place and handed out
-    // with "E". Shared background texts are met once per animation using
-    // them; the first meeting rewrites, later ones find "E" already.
-    for (int i = 0; i < animation_count; ++i) {
-        // Every step 0 names one of the writable background texts (the
-        // catalogue proves this at compile time).
-        char* background = const_cast<char*>(s.animation_sequences[i][0].file);
+    // with "E". Every background an animation names is one of these texts
+    // (the catalogue proves it at compile time), and animations that share a
+    // background share its text: rewriting each text once rewrites every
+    // animation's background, and a text already reading "E" stays as it is.
+    for (char* background : background_texts) {
         if (background[2] == 'D') background[2] = 'E';
     }
     return 1;

@@ -24,7 +24,12 @@ extern const AnimationDefinition course_animations[animation_count];
 // (the title animation has none and reads 0).
 extern const std::array<std::int32_t, animation_count> animation_topics;
 
-// Fills the module's animation table from course_animations and turns the
+// The background texts, each once: step 0 of every sequence names one of
+// them. They are the catalogue's only writable texts, since the animation
+// set-up rewrites them in place.
+extern const std::span<char* const> background_texts;
+
+// Installs the module's animation table from course_animations and turns the
 // "D" at index 2 of every background file name into "E". Always answers 1.
 int install_animations();
 

@@ -24,6 +24,7 @@
 #include "frameindex/writer/index_writer.h"
 #include "fuzz_support.h"
 #include "interface/state/module_state.h"
+#include "queries/topic_groups.h"
 #include "reference_model.h"
 #include "tools/host/module_file.h"
 #include "zq_anm/course_module.h"
@@ -39,19 +40,6 @@ namespace {
 
 using namespace zq;
 using namespace zq::fuzz;
-
-// The built-in topic groups, as the course defines them.
-const std::vector<std::int32_t> group_lists[5] = {
-    {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,  18, 19,
-     20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 38,  39, 40,
-     41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54, 57, 58, 60, 61,  63, 65,
-     66, 67, 68, 70, 72, 75, 77, 79, 81, 82, 84, 87, 89, 92, 93, 96, 102, 103},
-    {32, 33, 50, 55, 56, 59, 62, 64, 69, 71, 73,  74,  76,  78,  80, 83,
-     85, 86, 88, 90, 91, 94, 95, 97, 98, 99, 100, 101, 104, 105, 106},
-    {107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117},
-    {118, 119},
-    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-};
 
 // A caller list of more numbers than this is refused: the module copies the
 // list when a search starts and will not copy more.
@@ -103,7 +91,8 @@ long topic_of(const char* title) {
 }
 
 // The numbers of a topic list before its first negative one, as a set: a
-// search call tests up to 214 titles against a list of up to 256 numbers.
+// search call tests every title of the topic pages and the animations against
+// a list of up to 256 numbers.
 class Members {
 public:
     explicit Members(const std::vector<std::int32_t>& list) {
@@ -248,19 +237,19 @@ public:
                     const int group = in.number();
                     const int continue_flag = in.number();
                     std::optional<CallerList> list;
-                    if (group < 0 || group > 4) list.emplace(in);
+                    if (group < 0 || group >= ZQ_ANM_TOPIC_GROUP_COUNT) list.emplace(in);
                     next_tpc(group, continue_flag, list ? &*list : nullptr);
                     break;
                 }
                 case Op::run_tpc: {
                     const int group = in.number();
                     std::optional<CallerList> list;
-                    if (group < 0 || group > 4) list.emplace(in);
+                    if (group < 0 || group >= ZQ_ANM_TOPIC_GROUP_COUNT) list.emplace(in);
                     int calls = 0;
                     for (int flag = 0; next_tpc(group, flag, list ? &*list : nullptr); flag = 1) {
-                        // A search tests every entry at most once: 149 pages
-                        // and 65 animations.
-                        ZQ_FUZZ_CHECK(++calls <= 214, "a DLLGetNextTPC search does not end");
+                        // A search tests every entry at most once.
+                        ZQ_FUZZ_CHECK(++calls <= topic_page_count + animation_count,
+                                      "a DLLGetNextTPC search does not end");
                     }
                     break;
                 }
@@ -291,9 +280,8 @@ private:
         } else {
             ZQ_FUZZ_CHECK(result == 0, "DLLInitANM accepted a missing, damaged or oversized file");
             if (const ModuleState* state = visible_state()) {
-                ZQ_FUZZ_CHECK(
-                    state->frame_index.slots == nullptr && state->animation_sequences[0] == nullptr,
-                    "a refused DLLInitANM left the module (partly) loaded");
+                ZQ_FUZZ_CHECK(!state->loaded() && !state->animations_installed(),
+                              "a refused DLLInitANM left the module (partly) loaded");
             }
         }
     }
@@ -459,8 +447,10 @@ private:
             copied_list_.reset();
         }
         std::vector<std::int32_t> numbers;
-        if (group >= 0 && group <= 4) {
-            numbers = group_lists[group];
+        if (group >= 0 && group < ZQ_ANM_TOPIC_GROUP_COUNT) {
+            // The module's own lists: the model restates the search, not the
+            // course's groups (the golden listing holds what they find).
+            for (const std::int32_t* n = group_lists[group]; *n >= 0; ++n) numbers.push_back(*n);
         } else {
             const bool too_long = list->length() > longest_caller_list;
             if (continue_flag == 0) {
@@ -475,11 +465,11 @@ private:
             }
         }
         const Members members(numbers);
-        if (group == 2) {
+        if (group == ZQ_ANM_EXAMPLE_PAGE_GROUP) {
             return scan_pages(example_pages, example_page_count, KIND_EXAMPLE_PAGE, example_cursor_,
                               members);
         }
-        if (group == 4) {
+        if (group == ZQ_ANM_CHAPTER_VIDEO_GROUP) {
             return scan_pages(chapter_videos, chapter_video_count, KIND_CHAPTER_VIDEO,
                               example_cursor_, members);
         }

@@ -96,7 +96,7 @@ void check_module(const std::uint8_t* data, std::size_t size, const reference::I
                                        std::string(course::describe(expected.problem)));
         ZQ_FUZZ_CHECK(s.frame_index.slots == nullptr && s.frame_index.names == nullptr &&
                           s.frame_index.values == nullptr && s.frame_index.entry_count == 0 &&
-                          s.animation_sequences[0] == nullptr,
+                          !s.animations_installed(),
                       "a refused file left the module (partly) loaded");
         check_lookup(nullptr, "");
         return;

@@ -15,6 +15,7 @@
 #include "call_sequence_ops.h"
 #include "frameindex/reader/index_format.h"
 #include "frameindex/writer/index_writer.h"
+#include "zq_anm/course_module.h"
 
 namespace {
 
@@ -246,21 +247,21 @@ void call_sequence_seeds() {
                            .run_anm(1, 0, 0)
                            .run_anm(1, 1, 1)
                            .run_anm(0, 4, 2)
-                           .run_anm(-1, 64, 3)
+                           .run_anm(-1, ZQ_ANM_ANIMATION_COUNT - 1, 3)
                            .get_title(1, 0)
-                           .get_title(1, 64));
+                           .get_title(1, ZQ_ANM_ANIMATION_COUNT - 1));
     Program interleaved;
     interleaved.init(IndexChoice::good);
     for (int i = 0; i < 40; ++i) interleaved.get_anm(1, 0, 0).get_anm(1, 1, 1);
     seed("interleaved_animations", interleaved);
     seed("page_runs", Program()
                           .run_anm(2, 3, 0)
-                          .run_anm(2, 148, 1)
+                          .run_anm(2, ZQ_ANM_TOPIC_PAGE_COUNT - 1, 1)
                           .run_anm(3, 40, 2)
-                          .get_title(2, 148)
-                          .get_title(2, 149)
-                          .get_title(3, 46)
-                          .get_title(3, 47)
+                          .get_title(2, ZQ_ANM_TOPIC_PAGE_COUNT - 1)
+                          .get_title(2, ZQ_ANM_TOPIC_PAGE_COUNT)
+                          .get_title(3, ZQ_ANM_EXAMPLE_PAGE_COUNT - 1)
+                          .get_title(3, ZQ_ANM_EXAMPLE_PAGE_COUNT)
                           .get_title(4, 0)
                           .get_title(2, -1));
     seed("odd_cursors", Program()

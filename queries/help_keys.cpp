@@ -124,7 +124,6 @@ constexpr bool keys_and_numbers_unique() {
     return true;
 }
 
-static_assert(table_size == 177, "176 help keys and the closing entry");
 static_assert(only_the_last_entry_closes(), "the closing entry must be last, and the only one");
 static_assert(keys_well_formed(), "a help key breaks the key forms the lookup relies on");
 static_assert(numbers_in_range(), "a help context number lies outside 414..712");

@@ -43,8 +43,8 @@ int step_page_run(const PageEntry* table, const std::int32_t* topics, std::int32
 // 0) takes the counter over from whatever was playing before.
 int step_animation(int index, int* cursor, const char** file, int* x, int* y, int* delay) {
     if (index < 0 || index >= animation_count) return 0;
-    if (!module_state.initialised()) return 0;
-    const AnimStep* steps = module_state.animation_sequences[index];
+    if (!module_state.animations_installed()) return 0;
+    const AnimStep* steps = module_state.animation_sequence(index);
     const auto length = course_animations[index].steps.size();
     // A cursor that no run can have produced would read outside the sequence.
     if (*cursor < 0 || static_cast<std::size_t>(*cursor) >= length) return 0;
@@ -76,9 +76,10 @@ int step_animation(int index, int* cursor, const char** file, int* x, int* y, in
 int title_of(int kind, int index, const char** title, const char** file) {
     switch (kind) {
         case KIND_ANIMATION: {
-            if (index < 0 || index >= animation_count || !module_state.initialised()) return 0;
-            *title = module_state.animation_titles[index];
-            *file = module_state.animation_sequences[index][0].file;
+            if (index < 0 || index >= animation_count || !module_state.animations_installed())
+                return 0;
+            *title = module_state.animation_title(index);
+            *file = module_state.animation_sequence(index)[0].file;
             return 1;
         }
         case KIND_TOPIC_PAGE:

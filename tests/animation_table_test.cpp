@@ -4,6 +4,7 @@
 #include "catalogue/animation_table.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -22,8 +23,8 @@ struct Expected {
 };
 
 // Position order, with each sequence's records (background, images, loop,
-// end) and repeat count.
-constexpr Expected expected[animation_count] = {
+// end) and repeat count: one row for every animation of the table.
+constexpr Expected expected[] = {
     {"", 11, 1},      {"118a", 9, 99},   {"28a", 34, 4},    {"77a", 139, 1},   {"5.8a", 6, 0},
     {"5.7a", 7, 0},   {"5.6a", 6, 0},    {"5.5a", 16, 0},   {"5.4a", 6, 0},    {"5.3a", 7, 0},
     {"5.2a", 6, 0},   {"5.1a", 17, 0},   {"5a", 50, 1},     {"29a", 37, 2},    {"33a", 8, 19},
@@ -71,7 +72,8 @@ TEST_F(AnimationTable, IsEmptyUntilTheModuleIsInitialised) {
     }
 }
 
-TEST_F(AnimationTable, HoldsTheSixtyFiveAnimationsInOrder) {
+TEST_F(AnimationTable, HoldsTheAnimationsInOrder) {
+    ASSERT_EQ(std::size(expected), std::size_t{animation_count}) << "a row for each animation";
     for (int i = 0; i < animation_count; ++i) {
         const char* title = course_animations[i].title;
         const AnimStep* steps = course_animations[i].steps.data();
@@ -178,21 +180,14 @@ TEST_F(AnimationTable, BackgroundsAreRewrittenAndSharedAsStored) {
         EXPECT_STREQ(course_animations[c.position].steps.data()[0].file, c.background)
             << c.position;
     }
-    // Eleven texts serve several animations each: 53 distinct backgrounds.
+    // One text per background name, shared by the animations that name it
+    // (how many there are is the course's: tests/course_totals_test.cpp).
     std::map<std::string, std::set<const char*>> pointers_of_name;
-    std::map<const char*, int> users;
     for (int i = 0; i < animation_count; ++i) {
         const char* file = course_animations[i].steps.data()[0].file;
         pointers_of_name[file].insert(file);
-        ++users[file];
     }
-    EXPECT_EQ(pointers_of_name.size(), 53u);
-    int shared = 0;
-    for (const auto& [name, pointers] : pointers_of_name) {
-        EXPECT_EQ(pointers.size(), 1u) << name;
-        shared += users[*pointers.begin()] > 1;
-    }
-    EXPECT_EQ(shared, 11);
+    for (const auto& [name, pointers] : pointers_of_name) EXPECT_EQ(pointers.size(), 1u) << name;
     // Installing again changes nothing.
     EXPECT_EQ(install_animations(), 1);
     EXPECT_STREQ(course_animations[0].steps.data()[0].file, "Q3ETITEL.CMP");

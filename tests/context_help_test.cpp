@@ -102,19 +102,25 @@ void expect_help_for(const char* title, const char* where) {
     EXPECT_NE(api().get_context_help(key.c_str()), -1) << where << " [" << key << "]";
 }
 
+// Asks for the help of each entry of the table of `kind`, from index `first`
+// on, until DLLGetTitle refuses an index, and answers that index. The walk
+// thus cannot stop short of the table's end, and the caller checks where it
+// ended against the table's size in the public header.
+int expect_help_for_table(int kind, int first, const char* where) {
+    int index = first;
+    for (;; ++index) {
+        const char* title = nullptr;
+        const char* file = nullptr;
+        if (api().get_title(kind, index, &title, &file) != 1) break;
+        expect_help_for(title, where);
+    }
+    return index;
+}
+
 TEST_F(ContextHelp, EveryTitleKeyOfTheCatalogueHasHelp) {
-    for (int index = 0; index < 149; ++index) {
-        const char* title = nullptr;
-        const char* file = nullptr;
-        ASSERT_EQ(api().get_title(KIND_TOPIC_PAGE, index, &title, &file), 1) << index;
-        expect_help_for(title, "topic page");
-    }
-    for (int index = 0; index < 47; ++index) {
-        const char* title = nullptr;
-        const char* file = nullptr;
-        ASSERT_EQ(api().get_title(KIND_EXAMPLE_PAGE, index, &title, &file), 1) << index;
-        expect_help_for(title, "example page");
-    }
+    EXPECT_EQ(expect_help_for_table(KIND_TOPIC_PAGE, 0, "topic page"), ZQ_ANM_TOPIC_PAGE_COUNT);
+    EXPECT_EQ(expect_help_for_table(KIND_EXAMPLE_PAGE, 0, "example page"),
+              ZQ_ANM_EXAMPLE_PAGE_COUNT);
     // Chapter videos have no DLLGetTitle kind: group 4 lists them all.
     int videos = 0;
     for (int flag = 0;; flag = 1) {
@@ -126,16 +132,11 @@ TEST_F(ContextHelp, EveryTitleKeyOfTheCatalogueHasHelp) {
         ++videos;
         expect_help_for(title, "chapter video");
     }
-    EXPECT_EQ(videos, 15);
+    EXPECT_EQ(videos, ZQ_ANM_CHAPTER_VIDEO_COUNT);
 
     // Animation 0 is the course's title animation and carries no key.
     init_module();
-    for (int position = 1; position < 65; ++position) {
-        const char* title = nullptr;
-        const char* file = nullptr;
-        ASSERT_EQ(api().get_title(KIND_ANIMATION, position, &title, &file), 1) << position;
-        expect_help_for(title, "animation");
-    }
+    EXPECT_EQ(expect_help_for_table(KIND_ANIMATION, 1, "animation"), ZQ_ANM_ANIMATION_COUNT);
 }
 
 }  // namespace

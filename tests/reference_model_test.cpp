@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "catalogue_title_keys.h"
 #include "frameindex/reader/frame_name.h"
+#include "queries/help_keys.h"
 
 namespace zq::test {
 namespace {
@@ -29,7 +32,9 @@ TEST(ReferenceModel, RewritesTheKnownCasesAsTheModuleDoes) {
 }
 
 TEST(ReferenceModel, HelpRulesGiveEveryHelpAnswerOfTheListing) {
-    EXPECT_EQ(reference::help_rows().size(), 176u);
+    std::size_t module_help_keys = 0;
+    while (help_keys[module_help_keys].context_number > 0) ++module_help_keys;
+    EXPECT_EQ(reference::help_rows().size(), module_help_keys);
     int answers = 0;
     for (const std::string& line : reference::listing_lines()) {
         const bool help = line.rfind("help \"", 0) == 0;
@@ -40,12 +45,15 @@ TEST(ReferenceModel, HelpRulesGiveEveryHelpAnswerOfTheListing) {
         EXPECT_EQ(reference::help_context(key), std::stoi(line.substr(at))) << line;
         ++answers;
     }
-    EXPECT_EQ(answers, 176 + 263);
+    // The listing asks for every help key and for each distinct title key.
+    const std::vector<std::string> title_keys = catalogue_title_keys();
+    const std::set<std::string> distinct(title_keys.begin(), title_keys.end());
+    EXPECT_EQ(static_cast<std::size_t>(answers), module_help_keys + distinct.size());
 }
 
 TEST(ReferenceModel, SteppingRuleReplaysEveryAnimationRunOfTheListing) {
     const auto& sequences = reference::animation_sequences();
-    ASSERT_EQ(sequences.size(), 65u);
+    ASSERT_EQ(sequences.size(), std::size_t{ZQ_ANM_ANIMATION_COUNT});
     // The model's runs from cursor 0, written as the listing writes them.
     std::vector<std::string> replayed;
     for (std::size_t index = 0; index < sequences.size(); ++index) {

@@ -106,12 +106,12 @@ TEST_F(TitleQueries, GetTitleRefusesOtherKindsAndIndexesOutsideTheTable) {
     init_module();
     const int cases[][2] = {
         {KIND_ANIMATION, -1},
-        {KIND_ANIMATION, 65},
+        {KIND_ANIMATION, ZQ_ANM_ANIMATION_COUNT},
         {KIND_TOPIC_PAGE, -1},
-        {KIND_TOPIC_PAGE, 149},
+        {KIND_TOPIC_PAGE, ZQ_ANM_TOPIC_PAGE_COUNT},
         {KIND_TOPIC_PAGE, INT_MIN},
         {KIND_EXAMPLE_PAGE, -1},
-        {KIND_EXAMPLE_PAGE, 47},
+        {KIND_EXAMPLE_PAGE, ZQ_ANM_EXAMPLE_PAGE_COUNT},
         {KIND_EXAMPLE_PAGE, INT_MAX},
         {KIND_CHAPTER_VIDEO, 0},
         {0, 0},
@@ -199,10 +199,10 @@ TEST_F(TitleQueries, PageRunDeliversTheTopicFromTheStartingEntryOn) {
 TEST_F(TitleQueries, PageRunRefusesIndexesAndCursorsOutsideTheTable) {
     const int cases[][3] = {
         {KIND_TOPIC_PAGE, -1, 0},
-        {KIND_TOPIC_PAGE, 149, 0},
-        {KIND_EXAMPLE_PAGE, 47, 0},
+        {KIND_TOPIC_PAGE, ZQ_ANM_TOPIC_PAGE_COUNT, 0},
+        {KIND_EXAMPLE_PAGE, ZQ_ANM_EXAMPLE_PAGE_COUNT, 0},
         {KIND_TOPIC_PAGE, INT_MIN, 0},
-        {KIND_TOPIC_PAGE, 0, 149},     // beyond the table's end
+        {KIND_TOPIC_PAGE, 0, ZQ_ANM_TOPIC_PAGE_COUNT},  // beyond the table's end
         {KIND_TOPIC_PAGE, 4, -1},      // would deliver [4.1], before the run's start
         {KIND_TOPIC_PAGE, 200, -100},  // would compare with an entry past the end
         {KIND_EXAMPLE_PAGE, 0, INT_MIN},
@@ -287,10 +287,17 @@ TEST_F(TitleQueries, EveryKindButPageKindsStepsAnimations) {
 TEST_F(TitleQueries, AnimationRefusesEndStepIndexesAndCursorsOutsideTheSequence) {
     init_module();
     const int cases[][2] = {
-        {0, 10},  // the end step
-        {65, 0},  // outside the table: not even cursor 0 resets the counter
-        {-1, 0}, {INT_MAX, 0}, {INT_MIN, 0}, {0, -1},  // cursors no run produces
-        {0, 11}, {1, 9},       {0, INT_MAX}, {0, INT_MIN},
+        {0, 10},                      // the end step
+        {ZQ_ANM_ANIMATION_COUNT, 0},  // outside the table: not even cursor 0 resets the counter
+        // indexes outside the table, cursors no run produces
+        {-1, 0},
+        {INT_MAX, 0},
+        {INT_MIN, 0},
+        {0, -1},
+        {0, 11},
+        {1, 9},
+        {0, INT_MAX},
+        {0, INT_MIN},
     };
     for (const auto& [index, start] : cases) {
         int title_cursor = 0;

@@ -1,6 +1,8 @@
 // Listing topic groups with DLLGetNextTPC: the hits of each group, the shared
 // search cursors, and searches over a caller's own list.
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,61 +51,73 @@ protected:
     }
 };
 
+// The topic number of a title: the number after its "[", 0 without one.
+int topic_of(const std::string& title) {
+    return static_cast<int>(std::strtol(title.c_str() + 1, nullptr, 10));
+}
+
+// The entries of the tables of these kinds, in this order and each in table
+// order, whose topic numbers are among `topics`, as DLLGetTitle names them.
+std::vector<Hit> entries_of_topics(const std::vector<int>& kinds, const std::set<int>& topics) {
+    std::vector<Hit> entries;
+    for (const int kind : kinds) {
+        const char* title = nullptr;
+        const char* file = nullptr;
+        for (int index = 0; api().get_title(kind, index, &title, &file) == 1; ++index) {
+            if (topics.count(topic_of(title)) != 0) entries.push_back({title, file, kind, index});
+        }
+    }
+    return entries;
+}
+
+// A group's search finds, table by table in the order it scans them, every
+// entry whose topic number is in the group, and nothing else. (How many each
+// group finds is the course's: tests/course_totals_test.cpp.)
 TEST_F(TopicSearch, EachGroupDeliversItsEntriesInTableOrder) {
     struct Case {
         int group;
-        int hits;
-        int kind_a, count_a, first_a, last_a;  // first table scanned
-        int kind_b, count_b, first_b, last_b;  // animations, where scanned
+        std::vector<int> kinds;  // the tables scanned, in order
     };
     const Case cases[] = {
-        {0, 138, KIND_TOPIC_PAGE, 91, 0, 144, KIND_ANIMATION, 47, 2, 64},
-        {1, 73, KIND_TOPIC_PAGE, 57, 36, 147, KIND_ANIMATION, 16, 14, 60},
-        {2, 47, KIND_EXAMPLE_PAGE, 47, 0, 46, 0, 0, 0, 0},
-        {3, 2, KIND_TOPIC_PAGE, 1, 148, 148, KIND_ANIMATION, 1, 1, 1},
-        {4, 15, KIND_CHAPTER_VIDEO, 15, 0, 14, 0, 0, 0, 0},
+        {0, {KIND_TOPIC_PAGE, KIND_ANIMATION}},
+        {1, {KIND_TOPIC_PAGE, KIND_ANIMATION}},
+        {2, {KIND_EXAMPLE_PAGE}},
+        {3, {KIND_TOPIC_PAGE, KIND_ANIMATION}},
     };
     for (const Case& c : cases) {
         const std::vector<Hit> hits = whole_search(c.group);
-        ASSERT_EQ(static_cast<int>(hits.size()), c.hits) << "group " << c.group;
-        EXPECT_EQ(count_kind(hits, c.kind_a), c.count_a) << "group " << c.group;
-        EXPECT_EQ(hits.front().index, c.first_a) << "group " << c.group;
-        EXPECT_EQ(hits[static_cast<std::size_t>(c.count_a) - 1].index, c.last_a);
-        if (c.count_b > 0) {
-            EXPECT_EQ(count_kind(hits, c.kind_b), c.count_b) << "group " << c.group;
-            EXPECT_EQ(hits[static_cast<std::size_t>(c.count_a)].index, c.first_b);
-            EXPECT_EQ(hits.back().index, c.last_b) << "group " << c.group;
-        }
-        // Pages first, then animations, each in rising table order.
-        for (std::size_t i = 1; i < hits.size(); ++i) {
-            if (hits[i].kind == hits[i - 1].kind) {
-                EXPECT_GT(hits[i].index, hits[i - 1].index);
-            }
-        }
-        // Each hit is the entry DLLGetTitle names (for the kinds it answers).
-        for (const Hit& h : hits) {
-            if (h.kind == KIND_CHAPTER_VIDEO) continue;
-            const char* title = nullptr;
-            const char* file = nullptr;
-            ASSERT_EQ(api().get_title(h.kind, h.index, &title, &file), 1);
-            EXPECT_EQ(h.title, title);
-            EXPECT_EQ(h.file, file);
-        }
+        std::set<int> topics;
+        for (const Hit& h : hits) topics.insert(topic_of(h.title));
+        EXPECT_EQ(hits, entries_of_topics(c.kinds, topics)) << "group " << c.group;
+    }
+    // Group 2 is the example pages, all of them.
+    EXPECT_EQ(whole_search(2).size(), std::size_t{ZQ_ANM_EXAMPLE_PAGE_COUNT});
+    // Group 4 is the chapter videos, which have no DLLGetTitle kind: all of
+    // them, chapter i + 1 at index i.
+    const std::vector<Hit> videos = whole_search(4);
+    ASSERT_EQ(videos.size(), std::size_t{ZQ_ANM_CHAPTER_VIDEO_COUNT});
+    for (std::size_t i = 0; i < videos.size(); ++i) {
+        EXPECT_EQ(videos[i].kind, KIND_CHAPTER_VIDEO);
+        EXPECT_EQ(videos[i].index, static_cast<int>(i));
+        EXPECT_EQ(topic_of(videos[i].title), static_cast<int>(i) + 1);
     }
 }
 
 TEST_F(TopicSearch, GroupsZeroAndOneCoverTheCourseButTheTitleAndBreaks) {
-    std::vector<int> topic_page_hits(149), animation_hits(65);
+    std::vector<int> topic_page_hits(ZQ_ANM_TOPIC_PAGE_COUNT),
+        animation_hits(ZQ_ANM_ANIMATION_COUNT);
     for (const int group : {0, 1}) {
         for (const Hit& h : whole_search(group)) {
             (h.kind == KIND_TOPIC_PAGE ? topic_page_hits
                                        : animation_hits)[static_cast<std::size_t>(h.index)]++;
         }
     }
-    for (int i = 0; i < 149; ++i)
-        EXPECT_EQ(topic_page_hits[static_cast<std::size_t>(i)], i == 148 ? 0 : 1) << i;
-    for (int i = 0; i < 65; ++i)
-        EXPECT_EQ(animation_hits[static_cast<std::size_t>(i)], i < 2 ? 0 : 1) << i;
+    // Every entry once, but [119] Comida (index 148), the title animation and
+    // [118a] (positions 0 and 1).
+    for (std::size_t i = 0; i < topic_page_hits.size(); ++i)
+        EXPECT_EQ(topic_page_hits[i], i == 148 ? 0 : 1) << i;
+    for (std::size_t i = 0; i < animation_hits.size(); ++i)
+        EXPECT_EQ(animation_hits[i], i < 2 ? 0 : 1) << i;
 }
 
 TEST_F(TopicSearch, FirstHitsAreTheOnesThePlayerShows) {
@@ -195,8 +209,8 @@ TEST_F(TopicSearch, ASearchContinuedWithoutAStartUsesTheCursorsAsTheyStand) {
 }
 
 TEST_F(ExportsTest, BeforeInitialisationOnlyPagesAndVideosAreFound) {
-    EXPECT_EQ(whole_search(2).size(), 47u);
-    EXPECT_EQ(whole_search(4).size(), 15u);
+    EXPECT_EQ(whole_search(2).size(), std::size_t{ZQ_ANM_EXAMPLE_PAGE_COUNT});
+    EXPECT_EQ(whole_search(4).size(), std::size_t{ZQ_ANM_CHAPTER_VIDEO_COUNT});
     const std::vector<Hit> breaks = whole_search(3);
     ASSERT_EQ(breaks.size(), 1u);
     EXPECT_EQ(breaks[0].kind, KIND_TOPIC_PAGE);

@@ -4,13 +4,14 @@
 
 #include "frameindex/lookup/name_lookup.h"
 #include "frameindex/reader/index_reader.h"
+#include "frameindex/reader/resources.h"
 #include "interface/state/module_state.h"
 
 namespace zq::frameindex {
 
 bool load_frame_index(const char* path) {
     if (path == nullptr) return false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = open_for_reading(path);
     if (file == nullptr) return false;
     // One read takes in every byte a valid index can use (a count above the
     // limit is refused before any entry is read); bytes after that are never

@@ -1,10 +1,10 @@
 #include "frameindex/reader/index_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "frameindex/reader/index_format.h"
 #include "frameindex/reader/name_table.h"
+#include "frameindex/reader/resources.h"
 
 namespace zq::frameindex {
 namespace {
@@ -26,7 +26,7 @@ void unscramble(unsigned char* name) {
 
 char* copy_text(const char* text) {
     const std::size_t size = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(size));
+    char* copy = static_cast<char*>(allocate_zeroed(size, 1));
     if (copy != nullptr) std::memcpy(copy, text, size);
     return copy;
 }
@@ -63,8 +63,8 @@ IndexReadReport read_index(std::span<const unsigned char> file, LoadedIndex* out
 
     const int entries = index.entry_count > 0 ? index.entry_count : 0;
     const auto slots = static_cast<std::size_t>(entries) + 1;
-    index.names = static_cast<char**>(std::calloc(slots, sizeof(char*)));
-    index.values = static_cast<std::int32_t*>(std::calloc(slots, sizeof(std::int32_t)));
+    index.names = static_cast<char**>(allocate_zeroed(slots, sizeof(char*)));
+    index.values = static_cast<std::int32_t*>(allocate_zeroed(slots, sizeof(std::int32_t)));
     if (index.names == nullptr || index.values == nullptr) {
         return fail(&index, IndexProblem::out_of_memory, -1, 0);
     }
@@ -100,7 +100,7 @@ IndexReadReport read_index(std::span<const unsigned char> file, LoadedIndex* out
 }
 
 bool build_name_table(LoadedIndex* index) {
-    index->slots = static_cast<std::int16_t*>(std::calloc(slot_count, sizeof(std::int16_t)));
+    index->slots = static_cast<std::int16_t*>(allocate_zeroed(slot_count, sizeof(std::int16_t)));
     if (index->slots == nullptr) return false;
     // Names that share a start slot share their whole probe sequence, and a
     // slot once taken stays taken; so each start slot remembers how far its
@@ -124,11 +124,11 @@ bool build_name_table(LoadedIndex* index) {
 
 void free_index(LoadedIndex* index) {
     if (index->names != nullptr) {
-        for (int i = 0; i < index->entry_count; ++i) std::free(index->names[i]);
+        for (int i = 0; i < index->entry_count; ++i) release(index->names[i]);
     }
-    std::free(index->names);
-    std::free(index->values);
-    std::free(index->slots);
+    release(index->names);
+    release(index->values);
+    release(index->slots);
     *index = LoadedIndex{};
 }
 

@@ -12,9 +12,24 @@
  * Results: the 1/0 functions answer 1 when something was delivered, 0 for
  * none, end of a run, or a bad argument; DLLOpenFrame and DLLGetContextHelp
  * answer -1 for "not found". Nothing is ever printed or logged.
+ *
+ * A bad argument is a value the module tests and refuses: a kind, table
+ * index or cursor value out of range, a caller's topic list, frame name or
+ * help key that is too long, or a null text where one is read (the index
+ * path, a frame name, a help key). The pointers the module writes through
+ * (the outputs and the cursor) are not tested: the player always passes
+ * valid ones, each pointing to writable storage of its type, and so must any
+ * caller; a null or invalid one is undefined behaviour. DLLGetNextTPC with a
+ * caller's list reads the list through its title argument, which must then
+ * point to that list.
  */
 #ifndef ZQ_ANM_COURSE_MODULE_H
 #define ZQ_ANM_COURSE_MODULE_H
+
+/* The module's version: the build takes it from here, and the module file
+ * carries it (zq_anm.dll in its version resource, libzq_anm.so in its file
+ * name, its SONAME's major number and a note). */
+#define ZQ_ANM_VERSION "1.0.0"
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define ZQ_ANM_CALL __cdecl
@@ -72,7 +87,7 @@
 extern "C" {
 #endif
 
-/* Loads the frame index file once and installs the 65 animations.
+/* Loads the frame index file once and installs the animations.
  * 1: ready (also when it already was; the path is then not looked at).
  * 0: the file cannot be opened, is damaged, or lists more than 1024 entries;
  *    the module stays not loaded and a later call may try another file. */
@@ -83,9 +98,9 @@ ZQ_ANM_API int ZQ_ANM_CALL DLLInitANM(const char* indexPath);
  * successful DLLInitANM. The caller's text is never changed. */
 ZQ_ANM_API int ZQ_ANM_CALL DLLOpenFrame(const char* frameName);
 
-/* Title and file of one entry: kind 1 animation (0..64, needs DLLInitANM),
- * 2 topic page (0..148), 3 example page (0..46). 1 when both outputs were set;
- * 0 otherwise, with both outputs untouched. */
+/* Title and file of one entry: kind 1 animation (needs DLLInitANM), 2 topic
+ * page, 3 example page; indexes from 0 to the table's count minus 1. 1 when
+ * both outputs were set; 0 otherwise, with both outputs untouched. */
 ZQ_ANM_API int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file);
 
 /* Steps through a page run (kind 2 or 3: the pages of the topic that starts

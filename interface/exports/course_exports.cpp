@@ -9,7 +9,7 @@
 #include "zq_anm/course_module.h"
 
 extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
-    if (zq::module_state.initialised()) return 1;
+    if (zq::module_state.loaded()) return 1;
     if (!zq::frameindex::load_frame_index(indexPath)) return 0;
     return zq::install_animations();
 }

@@ -4,6 +4,8 @@
 // instead. Constant data in a note section: nothing runs, nothing is exported.
 #include <cstdint>
 
+#include "zq_anm/course_module.h"
+
 namespace {
 
 constexpr char version_text[] = ZQ_ANM_VERSION;

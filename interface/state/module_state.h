@@ -14,6 +14,13 @@ namespace zq {
 
 inline constexpr int caller_list_capacity = ZQ_ANM_TOPIC_LIST_CAPACITY;
 
+// The animation table as the animation set-up installs it: slot i of both
+// arrays is the animation at position i, its title and step 0 of its sequence.
+struct AnimationTable {
+    const char* titles[ZQ_ANM_ANIMATION_COUNT] = {};
+    const AnimStep* sequences[ZQ_ANM_ANIMATION_COUNT] = {};
+};
+
 struct ModuleState {
     // Frame index with its name table, as loaded by DLLInitANM; empty until a
     // file loads.
@@ -21,11 +28,6 @@ struct ModuleState {
     // What DLLOpenFrame searches: the names the walk over the name table
     // finds, built with the name table.
     frameindex::LookupIndex frame_lookup{};
-
-    // Installed animations: empty until the animation set-up runs, which
-    // DLLInitANM does right after loading the frame index.
-    const char* animation_titles[ZQ_ANM_ANIMATION_COUNT] = {};
-    const AnimStep* animation_sequences[ZQ_ANM_ANIMATION_COUNT] = {};
 
     // Repetitions left in the animation being stepped; -1 when none is.
     std::int32_t loop_counter = -1;
@@ -41,9 +43,28 @@ struct ModuleState {
     bool has_caller_list = false;
     std::int32_t caller_list[caller_list_capacity + 1] = {};
 
-    // DLLInitANM has succeeded: the frame index is loaded and the animations
-    // are installed. Until then the queries that need either answer as empty.
-    bool initialised() const { return frame_index.slots != nullptr; }
+    // An index file is loaded: the name table exists. DLLInitANM answers 1
+    // at once from then on, and DLLOpenFrame has something to search.
+    bool loaded() const { return frame_index.slots != nullptr; }
+
+    // The animation set-up's one way in: installs the whole animation table.
+    void install_animation_table(const AnimationTable& table) {
+        animations_ = table;
+        animations_installed_ = true;
+    }
+
+    // Whether the animation table is installed. Until it is, the queries that
+    // read animations find none; afterwards every position below the
+    // animation count has its title and its sequence.
+    bool animations_installed() const { return animations_installed_; }
+    const char* animation_title(int position) const { return animations_.titles[position]; }
+    const AnimStep* animation_sequence(int position) const {
+        return animations_.sequences[position];
+    }
+
+private:
+    AnimationTable animations_{};
+    bool animations_installed_ = false;
 };
 
 extern constinit ModuleState module_state;

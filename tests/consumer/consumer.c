@@ -56,6 +56,9 @@ int main(void) {
     const char* title = NULL;
     const char* file = NULL;
 
+    check(strcmp(ZQ_ANM_VERSION, ZQ_PACKAGE_VERSION) == 0,
+          "the header's ZQ_ANM_VERSION is not the package's version");
+
     check(DLLOpenFrame("M\\CHAP07.AVI") == -1, "DLLOpenFrame answers before DLLInitANM");
     const char* index = write_empty_index();
     check(index != NULL, "cannot write the empty index file");

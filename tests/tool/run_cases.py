@@ -343,7 +343,7 @@ class Context:
             if repeat:
                 return repeat.group(2) * int(repeat.group(1))
             if inside in self.fragments:
-                return self.fragments[inside]
+                return self.expand(self.fragments[inside], number, pattern)
             if inside == "here":
                 found = self.folder
             elif inside in self.settings:
