@@ -152,6 +152,15 @@ std::string load(const std::string& path) {
     note(*answering, Call::loading);
     // Held for the rest of the process, as the player holds it.
     auto* loaded = new host::ModuleFile(file);
+#ifdef _WIN32
+    // Windows' loader catches an access violation in the module's own
+    // load-time code and fails the load with ERROR_NOACCESS: the module
+    // crashed while loading, and the process ends as that crash would have
+    // ended it.
+    if (!loaded->loaded() && GetLastError() == ERROR_NOACCESS) {
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(EXCEPTION_ACCESS_VIOLATION));
+    }
+#endif
     note(*answering, Call::none);
     if (!loaded->loaded()) {
         std::string error = host::ModuleFile::last_error();
