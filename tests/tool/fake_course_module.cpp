@@ -82,9 +82,17 @@ const char* huge_title() {
 int* volatile nowhere = nullptr;
 #endif
 
+// A store through a null pointer crashes for real, also in a sanitized
+// build, whose checks would otherwise end the process first.
+#ifdef __GNUC__
+#define ZQ_FAKE_CRASHES_FOR_REAL __attribute__((no_sanitize("undefined")))
+#else
+#define ZQ_FAKE_CRASHES_FOR_REAL
+#endif
+
 // The hostile behaviours, for the animation questions that only an
 // initialised module answers: the tool asks those after loading it.
-void misbehave_for_animations() {
+ZQ_FAKE_CRASHES_FOR_REAL void misbehave_for_animations() {
 #ifdef ZQ_FAKE_CRASH
     *nowhere = 1;
 #endif
@@ -123,7 +131,7 @@ bool chosen(const char* what, const char* where = "") {
 int* volatile nowhere = nullptr;
 
 // Crashes, hangs or ends the process when told to do so `where`.
-void misbehave_in(const char* where) {
+ZQ_FAKE_CRASHES_FOR_REAL void misbehave_in(const char* where) {
     if (chosen("crashed", where)) *nowhere = 1;
     if (chosen("ended", where)) std::_Exit(0);
     while (chosen("hung", where)) {
