@@ -8,6 +8,22 @@
 //   ZQ_FAKE_HUGE_TEXTS  every title is 200 KB long
 //   ZQ_FAKE_CRASH       DLLGetTitle crashes for animations
 //   ZQ_FAKE_HANG        DLLGetTitle never returns for animations
+//   ZQ_FAKE_NULL_TEXTS  answers of 1 that leave a title or a file name null:
+//                       DLLGetTitle the title of topic page 1 and every
+//                       animation's file, DLLGetNextTPC every file of topic
+//                       group 4 and every other title, DLLGetANM every
+//                       page's title and the file of animation step 2
+//   ZQ_FAKE_HOSTILE     misbehaves as the environment variable
+//                       ZQ_FAKE_MISBEHAVE says, read as it loads:
+//                       "crashed:WHERE", "hung:WHERE", "ended:WHERE" (ends
+//                       the process with status 0) with WHERE "load" or an
+//                       export's name, in the words the tool reports them
+//                       with; "overrun:WHERE" writes past the first
+//                       out-parameter of DLLGetTitle, DLLGetANM or
+//                       DLLGetNextTPC; "extreme" gives every animation step
+//                       x INT_MIN, y INT_MAX and delay INT_MAX; "control"
+//                       puts ESC and BEL into the animations' titles
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,9 +82,17 @@ const char* huge_title() {
 int* volatile nowhere = nullptr;
 #endif
 
+// A store through a null pointer crashes for real, also in a sanitized
+// build, whose checks would otherwise end the process first.
+#ifdef __GNUC__
+#define ZQ_FAKE_CRASHES_FOR_REAL __attribute__((no_sanitize("undefined")))
+#else
+#define ZQ_FAKE_CRASHES_FOR_REAL
+#endif
+
 // The hostile behaviours, for the animation questions that only an
 // initialised module answers: the tool asks those after loading it.
-void misbehave_for_animations() {
+ZQ_FAKE_CRASHES_FOR_REAL void misbehave_for_animations() {
 #ifdef ZQ_FAKE_CRASH
     *nowhere = 1;
 #endif
@@ -82,6 +106,54 @@ void misbehave_for_animations() {
     }
 #endif
 }
+
+#ifdef ZQ_FAKE_HOSTILE
+struct Misbehaviour {
+    std::string what;
+    std::string where;
+};
+
+const Misbehaviour& misbehaviour() {
+    static const Misbehaviour chosen = [] {
+        const char* set = std::getenv("ZQ_FAKE_MISBEHAVE");
+        const std::string text = set != nullptr ? set : "";
+        const std::size_t colon = text.find(':');
+        if (colon == std::string::npos) return Misbehaviour{text, ""};
+        return Misbehaviour{text.substr(0, colon), text.substr(colon + 1)};
+    }();
+    return chosen;
+}
+
+bool chosen(const char* what, const char* where = "") {
+    return misbehaviour().what == what && misbehaviour().where == where;
+}
+
+int* volatile nowhere = nullptr;
+
+// Crashes, hangs or ends the process when told to do so `where`.
+ZQ_FAKE_CRASHES_FOR_REAL void misbehave_in(const char* where) {
+    if (chosen("crashed", where)) *nowhere = 1;
+    if (chosen("ended", where)) std::_Exit(0);
+    while (chosen("hung", where)) {
+#ifdef _WIN32
+        Sleep(INFINITE);
+#else
+        pause();
+#endif
+    }
+}
+
+// While the module is being loaded, before any export is called.
+struct AtLoad {
+    AtLoad() { misbehave_in("load"); }
+} at_load;
+
+// An animation title with a terminal's escape and a bell in it.
+const char* const control_title = "[28a] \x1B[31mRojo\x07";
+#define ZQ_FAKE_MISBEHAVE_IN(where) misbehave_in(where)
+#else
+#define ZQ_FAKE_MISBEHAVE_IN(where)
+#endif
 
 bool initialised = false;
 int loop_counter = -1;
@@ -104,6 +176,7 @@ bool listed(const std::vector<int>& topics, int topic) {
 }  // namespace
 
 extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
+    ZQ_FAKE_MISBEHAVE_IN("DLLInitANM");
     if (initialised) return 1;
     std::FILE* file = indexPath != nullptr ? std::fopen(indexPath, "rb") : nullptr;
     if (file == nullptr) return 0;
@@ -116,12 +189,17 @@ extern "C" int ZQ_ANM_CALL DLLInitANM(const char* indexPath) {
 // report of a module that lacks one.
 #ifndef ZQ_FAKE_WITHOUT_OPEN_FRAME
 extern "C" int ZQ_ANM_CALL DLLOpenFrame(const char*) {
+    ZQ_FAKE_MISBEHAVE_IN("DLLOpenFrame");
     return -1;
 }
 #endif
 
 extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, const char** file) {
     if (kind == KIND_ANIMATION) misbehave_for_animations();
+    ZQ_FAKE_MISBEHAVE_IN("DLLGetTitle");
+#ifdef ZQ_FAKE_HOSTILE
+    if (chosen("overrun", "DLLGetTitle")) title[1] = nullptr;
+#endif
 #ifdef ZQ_FAKE_ENDLESS
     *title = "[1] Sin fin";
     *file = index % 2 == 0 ? "Q3E001.CMP" : "Q3E002.CMP";
@@ -140,15 +218,27 @@ extern "C" int ZQ_ANM_CALL DLLGetTitle(int kind, int index, const char** title, 
     if (page == nullptr) return 0;
     *title = page->title;
     *file = page->file;
+#ifdef ZQ_FAKE_HOSTILE
+    if (kind == KIND_ANIMATION && chosen("control")) *title = control_title;
+#endif
+#ifdef ZQ_FAKE_NULL_TEXTS
+    if (kind == KIND_TOPIC_PAGE && index == 1) *title = nullptr;
+    if (kind == KIND_ANIMATION) *file = nullptr;
+#endif
     return 1;
 }
 
 extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const char** title,
                                      const char** file, int* x, int* y, int* delay) {
+    ZQ_FAKE_MISBEHAVE_IN("DLLGetANM");
+#ifdef ZQ_FAKE_HOSTILE
+    if (chosen("overrun", "DLLGetANM")) cursor[1] = 0;
+#endif
     *title = nullptr;
     *x = *y = *delay = 0;
 #ifdef ZQ_FAKE_ENDLESS
-    // A cursor that only grows: no pass ever starts again.
+    // A cursor that only grows: no pass ever starts again. Pages have titles.
+    if (kind != KIND_ANIMATION) *title = "[1] Sin fin";
     *file = "Q3D00101.CMP";
     *x = ++*cursor % 500;
     *y = 40;
@@ -166,6 +256,9 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
         if (index < 0 || at >= 4 || topic_pages[at].topic != topic_pages[index].topic) return 0;
         *title = topic_pages[at].title;
         *file = topic_pages[at].file;
+#ifdef ZQ_FAKE_NULL_TEXTS
+        *title = nullptr;
+#endif
         ++*cursor;
         return 1;
     }
@@ -182,15 +275,29 @@ extern "C" int ZQ_ANM_CALL DLLGetANM(int kind, int index, int* cursor, const cha
         if (index == 0 && --loop_counter < 0) return 0;
     }
     *file = pictures[index][*cursor - 1];
+#ifdef ZQ_FAKE_NULL_TEXTS
+    if (*cursor == 2) *file = nullptr;
+#endif
     *x = 10 * *cursor;
     *y = 40;
     *delay = 3;
+#ifdef ZQ_FAKE_HOSTILE
+    if (chosen("extreme")) {
+        *x = INT_MIN;
+        *y = INT_MAX;
+        *delay = INT_MAX;
+    }
+#endif
     ++*cursor;
     return 1;
 }
 
 extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, const char** title,
                                          const char** file, int* kind, int* index) {
+    ZQ_FAKE_MISBEHAVE_IN("DLLGetNextTPC");
+#ifdef ZQ_FAKE_HOSTILE
+    if (chosen("overrun", "DLLGetNextTPC")) index[1] = 0;
+#endif
     if (continueSearch == 0) {
         std::vector<int> topics;
         if (topicGroup == 0) {
@@ -235,10 +342,18 @@ extern "C" int ZQ_ANM_CALL DLLGetNextTPC(int topicGroup, int continueSearch, con
     *file = hit.page->file;
     *kind = hit.kind;
     *index = hit.index;
+#ifdef ZQ_FAKE_NULL_TEXTS
+    if (topicGroup == 4) {
+        *file = nullptr;
+    } else {
+        *title = nullptr;
+    }
+#endif
     return 1;
 }
 
 extern "C" int ZQ_ANM_CALL DLLGetContextHelp(const char* helpKey) {
+    ZQ_FAKE_MISBEHAVE_IN("DLLGetContextHelp");
     if (helpKey == nullptr) return -1;
     if (std::strcmp(helpKey, "4.1") == 0) return 526;
     if (std::strcmp(helpKey, "28a") == 0) return 557;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -136,6 +138,44 @@ TEST(Manifest, RefusesDuplicatesAndTooManyEntriesOnceEach) {
     EXPECT_NE(problems[0].text.find("already stands on line 1"), std::string::npos);
     EXPECT_EQ(problems[1].line, 1025);
     EXPECT_NE(problems[1].text.find("entry 1025"), std::string::npos);
+}
+
+// However long the manifest, the messages come in line order, only the first
+// ones wanted carry their text, every one is counted, and no more entries are
+// kept than an index holds.
+TEST(Manifest, PassesOnTheFirstMessagesAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 2 * frameindex::max_entries; ++i) {
+        text += i % 3 == 0 ? "no tab\n" : "SAME\t-1\n";
+    }
+    struct Seen {
+        ManifestMessage::Kind kind;
+        int line;
+        std::string text;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto scan = [&text](std::size_t wanted, std::vector<Seen>& seen) {
+        return scan_manifest(
+            text,
+            [&seen](ManifestMessage::Kind kind, const ManifestMessage& message) {
+                seen.push_back({kind, message.line, message.text});
+            },
+            wanted);
+    };
+    std::vector<Seen> all;
+    const ManifestScan whole = scan(SIZE_MAX, all);
+    ASSERT_EQ(all.size(), whole.problems + whole.notes);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                               [](const Seen& a, const Seen& b) { return a.line < b.line; }));
+    EXPECT_EQ(whole.entries.size(), static_cast<std::size_t>(frameindex::max_entries));
+
+    std::vector<Seen> first;
+    const ManifestScan part = scan(7, first);
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
+    EXPECT_EQ(part.problems, whole.problems);
+    EXPECT_EQ(part.notes, whole.notes);
+    EXPECT_EQ(part.entries.size(), whole.entries.size());
 }
 
 // Names of the form "abab" all start at slot 0, and the probe sequence from

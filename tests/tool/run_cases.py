@@ -23,6 +23,7 @@ The format of the case files is described in docs/testing.md ("The course
 tool's cases").
 """
 import fnmatch
+import itertools
 import os
 import re
 import resource
@@ -42,7 +43,7 @@ SKIPPED = 77
 PLATFORMS = {"windows", "posix"}
 CONDITIONS = PLATFORMS | {"direct", "emulated", "bounded"}
 
-CASE_KEYS = {"only", "sets", "needs", "folder", "fails"}
+CASE_KEYS = {"only", "sets", "needs", "folder", "fails", "for"}
 PREPARATIONS = {"copy", "write", "mkdir", "symlink", "hardlink", "mkfifo", "chmod", "replace"}
 RUN_SETTINGS = {"stdin-from", "stdout-to", "terminal", "drain", "env", "locale", "program", "in",
                 "seconds", "memory-mb", "file-size-limit"}
@@ -62,6 +63,8 @@ WORD_COUNTS = {
 PATTERN_KEYS = {"stdout", "stderr", "not-in-output", "fails"}
 
 DEFAULT_LOCALE = "C.UTF-8"
+# stdout-to's word for a pipe whose reader has gone.
+CLOSED_PIPE = "closed-pipe"
 DEFAULT_SECONDS = 300
 # valgrind or Wine runs the tool many times slower than it runs natively: a
 # run's own bound stays a bound on the tool's own work.
@@ -70,6 +73,7 @@ EMULATOR_SLOWDOWN = 5
 NAME = re.compile(r"[A-Za-z0-9_.-]+\Z")
 LINE = re.compile(r"([a-z-]+)(?: if ([a-z]+))?: (.+)\Z")
 SET_LINE = re.compile(r"set: ([a-z0-9_]+) = (.+)\Z")
+FOR_VALUE = re.compile(r"([a-z0-9_]+) = (.+)\Z")
 VARIABLE = re.compile(r"%\{([^{}]*)\}")
 REPEAT = re.compile(r"repeat ([0-9]+) (.+)\Z")
 
@@ -106,6 +110,7 @@ class Case:
         self.only, self.sets, self.needs = [], [], []
         self.folder = "shared"
         self.fails = None
+        self.fors = []
         self.steps = []
 
 
@@ -203,16 +208,59 @@ def parse(path):
             case.steps.append(line)
         else:
             raise FormatError(f"{where}: no such key: {line.key}")
+    cases = [one for case in cases for one in expanded(case)]
+    names = set()
     for case in cases:
         if not any(isinstance(step, Run) for step in case.steps):
             raise FormatError(f"{path}:{case.line}: case {case.name} runs nothing")
+        if case.name in names:
+            raise FormatError(f"{path}:{case.line}: a second case {case.name}")
+        names.add(case.name)
     return cases, fragments
+
+
+def expanded(case):
+    """A case with for: lines as one case for each choice of their values,
+    each %{NAME} of its lines replaced by the value chosen, named NAME.VALUE
+    (the value's other characters as '_'); a case without them as itself."""
+    if not case.fors:
+        return [case]
+    copies = []
+    for values in itertools.product(*(choices for _, choices in case.fors)):
+        chosen = {name: value for (name, _), value in zip(case.fors, values)}
+
+        def put(line):
+            value = line.value
+            for name, text in chosen.items():
+                value = value.replace("%{" + name + "}", text)
+            return Line(line.number, line.key, line.condition, value)
+
+        suffix = ".".join(re.sub(r"[^A-Za-z0-9_.-]+", "_", value).strip("_") or "_"
+                          for value in values)
+        copy = Case(f"{case.name}.{suffix}", case.line)
+        copy.only, copy.sets, copy.needs = case.only, case.sets, case.needs
+        copy.folder, copy.fails = case.folder, case.fails
+        for step in case.steps:
+            if isinstance(step, Run):
+                run = Run(put(step.line))
+                run.settings = [put(line) for line in step.settings]
+                run.expectations = [put(line) for line in step.expectations]
+                copy.steps.append(run)
+            else:
+                copy.steps.append(put(step))
+        copies.append(copy)
+    return copies
 
 
 def check_line(line, where):
     if line.condition is not None and line.condition not in CONDITIONS:
         raise FormatError(f"{where}: no such condition: {line.condition}")
     if line.key in PATTERN_KEYS or line.key == "run":
+        return
+    if line.key == "for":
+        match = FOR_VALUE.match(line.value)
+        if not match or not split_words(match.group(2), where):
+            raise FormatError(f"{where}: not \"for: name = value...\"")
         return
     if line.key not in WORD_COUNTS:
         raise FormatError(f"{where}: no such key: {line.key}")
@@ -251,6 +299,16 @@ def store_case_line(case, line, where):
         case.folder = words[0]
     elif line.key == "fails":
         case.fails = line
+    elif line.key == "for":
+        # A second line for the same name goes on with its values.
+        match = FOR_VALUE.match(line.value)
+        values = split_words(match.group(2), where)
+        for name, held in case.fors:
+            if name == match.group(1):
+                held += values
+                return
+        case.fors.append((match.group(1), values))
+        return
     for fixture in case.sets + case.needs:
         if not NAME.match(fixture):
             raise FormatError(f"{where}: {fixture} is no fixture name")
@@ -272,6 +330,9 @@ class Context:
         direct = not self.emulator
         return {"direct": direct, "emulated": not direct,
                 "bounded": direct and self.settings.get("sanitized") != "yes"}[condition]
+
+    def wine(self):
+        return any("wine-run" in word for word in self.emulator)
 
     def expand(self, text, number, pattern=False):
         """%{NAME} and %{repeat N TEXT}. In a pattern a path stands for
@@ -364,10 +425,13 @@ def carry_out_run(context, run):
     environment["LC_ALL"] = DEFAULT_LOCALE
     stdin_path = stdout_path = terminal = drain = None
     seconds = memory_mb = file_size = None
+    closed_pipe = False
     for line in run.settings:
         words = context.words(line)
         if line.key == "stdin-from":
             stdin_path = context.path(words[0])
+        elif line.key == "stdout-to" and words[0] == CLOSED_PIPE:
+            closed_pipe = True
         elif line.key == "stdout-to":
             stdout_path = context.path(words[0])
         elif line.key == "terminal":
@@ -393,7 +457,14 @@ def carry_out_run(context, run):
         seconds = DEFAULT_SECONDS
     elif context.emulator:
         seconds *= EMULATOR_SLOWDOWN
+    # Under Wine an address space bound would count the emulator's own
+    # reservations: there the memory the run keeps resident is bounded
+    # instead, the largest of its processes (Wine's own included), once it
+    # has ended.
+    resident_mb = None
     if not context.holds("bounded"):
+        if context.wine() and context.settings.get("sanitized") != "yes":
+            resident_mb = memory_mb
         memory_mb = None
 
     command = context.emulator + [program] + context.words(run.line)
@@ -417,6 +488,10 @@ def carry_out_run(context, run):
                 stdin = open(stdin_path, "rb")
             if stdout_path:
                 stdout = open(stdout_path, "wb")
+            if closed_pipe:
+                # A pipe whose reader has gone before the first write.
+                reading, stdout = os.pipe()
+                os.close(reading)
             if drain:
                 reader = drain_fifo(*drain)
             limited = memory_mb is not None or file_size is not None
@@ -439,7 +514,9 @@ def carry_out_run(context, run):
             raise CaseFailed(number, f"cannot run {shlex.join(command)}: {error}") from error
         finally:
             for stream in (stdin, stdout):
-                if stream not in (subprocess.DEVNULL, subprocess.PIPE):
+                if isinstance(stream, int) and stream >= 0:
+                    os.close(stream)
+                elif stream not in (subprocess.DEVNULL, subprocess.PIPE):
                     stream.close()
             if reader:
                 finish_drain(reader, drain[0])
@@ -457,7 +534,7 @@ def carry_out_run(context, run):
     # so that signature is Wine's: the run is repeated once, and a second
     # silent failure fails the case as usual.
     if (not exit_names(exit_code) & expected_exit and stdout_path is None and not stdout
-            and not stderr and any("wine-run" in word for word in context.emulator)):
+            and not stderr and context.wine()):
         print(f"warning: line {number}: the run exited {exit_code} and printed nothing, as when "
               "Wine loses the program's standard handles; running it once more")
         exit_code, stdout, stderr = once()
@@ -470,6 +547,12 @@ def carry_out_run(context, run):
 
     if not exit_names(exit_code) & expected_exit:
         fail(number, f"expected exit status {' or '.join(sorted(expected_exit))}")
+    if resident_mb is not None:
+        # Linux gives the largest resident set among the waited-for
+        # processes, in KiB: this run's, or an earlier one's of this case.
+        peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+        if peak_mb > resident_mb:
+            fail(number, f"the run kept {peak_mb} MB resident, over its bound of {resident_mb} MB")
     for line in run.expectations:
         if line.key == "exit":
             continue

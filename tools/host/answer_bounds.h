@@ -25,8 +25,10 @@ inline constexpr std::size_t longest_text = ZQ_ANM_LONGEST_TEXT;
 // Why a caller stopped reading a run before the module ended it.
 enum class Cutoff {
     none,
-    endless,    // it went on past the bound of its kind
-    long_text,  // an answer's text was longer than longest_text
+    endless,     // it went on past the bound of its kind
+    long_text,   // an answer's text was longer than longest_text
+    null_title,  // an answer of 1 left a title it owes null
+    null_file,   // an answer of 1 left its file name null
 };
 
 // "stopped after 276 entries: the module never answered 0", for a note or a
@@ -42,6 +44,12 @@ inline std::string describe(Cutoff cut, std::size_t count, const std::string& un
             return "stopped at answer " + std::to_string(count) + ": it holds a text longer than " +
                    std::to_string(longest_text) +
                    " bytes, more than any of the course (shown cut off)";
+        case Cutoff::null_title:
+        case Cutoff::null_file:
+            return "stopped at answer " + std::to_string(count) +
+                   ": the module answered 1 but left " +
+                   (cut == Cutoff::null_title ? "the title" : "the file name") +
+                   " null, a broken answer (shown empty)";
     }
     return {};
 }

@@ -9,13 +9,16 @@ namespace {
 // Calls `ask(call)` for call 0, 1, ... until it answers false, which is the
 // module ending the run, or `limit` calls have each delivered an item. `ask`
 // stores the item and returns it; an item with a text too long for the
-// course ends the run too.
+// course, or without a text it owes (a file name always, the title where
+// `title_owed`), ends the run too.
 template <typename Item, typename Ask>
-Cutoff enumerate(int limit, Ask ask) {
+Cutoff enumerate(int limit, bool title_owed, Ask ask) {
     for (int call = 0; call < limit; ++call) {
         const Item* item = ask(call);
         if (item == nullptr) return Cutoff::none;
         if (too_long(item->title) || too_long(item->file)) return Cutoff::long_text;
+        if (title_owed && item->title == nullptr) return Cutoff::null_title;
+        if (item->file == nullptr) return Cutoff::null_file;
     }
     return Cutoff::endless;
 }
@@ -24,7 +27,7 @@ Cutoff enumerate(int limit, Ask ask) {
 // the module overwrites with each hit's title.
 Run<Entry> search(const ModuleExports& api, int group, std::vector<std::uint64_t>* list) {
     Run<Entry> run;
-    run.cut = enumerate<Entry>(longest_list, [&](int call) -> const Entry* {
+    run.cut = enumerate<Entry>(longest_list, true, [&](int call) -> const Entry* {
         Entry hit;
         const char** title_out =
             list != nullptr ? reinterpret_cast<const char**>(list->data()) : &hit.title;
@@ -43,7 +46,9 @@ Run<Delivery> deliveries(const ModuleExports& api, int kind, int index) {
     int cursor = 0;
     const int limit =
         kind == KIND_TOPIC_PAGE || kind == KIND_EXAMPLE_PAGE ? longest_list : longest_animation;
-    run.cut = enumerate<Delivery>(limit, [&](int) -> const Delivery* {
+    // A page has a title; an animation step has none.
+    const bool title_owed = kind != KIND_ANIMATION;
+    run.cut = enumerate<Delivery>(limit, title_owed, [&](int) -> const Delivery* {
         Delivery d;
         if (api.get_anm(kind, index, &cursor, &d.title, &d.file, &d.x, &d.y, &d.delay) != 1) {
             return nullptr;
@@ -81,7 +86,7 @@ std::string title_key(const char* title) {
 
 Run<Entry> titles(const ModuleExports& api, int kind) {
     Run<Entry> run;
-    run.cut = enumerate<Entry>(longest_list, [&](int index) -> const Entry* {
+    run.cut = enumerate<Entry>(longest_list, true, [&](int index) -> const Entry* {
         Entry entry{nullptr, nullptr, kind, index};
         if (api.get_title(kind, index, &entry.title, &entry.file) != 1) return nullptr;
         return &run.items.emplace_back(entry);

@@ -7,7 +7,8 @@
 //
 // Texts are the module's own pointers (Windows-1252 bytes, or null), valid
 // as long as the module stays loaded. Read them through bounded_text: a run
-// whose text is too long ends at that item, which is kept.
+// whose text is too long, or null where the answer owes one (every title and
+// file name but an animation step's title), ends at that item, which is kept.
 #ifndef ZQ_ANM_TOOLS_HOST_MODULE_CLIENT_H
 #define ZQ_ANM_TOOLS_HOST_MODULE_CLIENT_H
 

@@ -1,6 +1,7 @@
 #include "tools/course/cli/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "frameindex/reader/index_format.h"
 #include "tools/course/core/output.h"
 #include "tools/course/io/files.h"
+#include "tools/course/io/loaded_module.h"
 #include "tools/course/render/render.h"
 #include "zq_anm/course_module.h"
 
@@ -173,7 +175,7 @@ Outcome help_command(const Invocation& invocation);
 }  // namespace
 
 const std::vector<OptionRow>& option_table() {
-    static const std::string timeout_help = "how long verify lets the module run (default " +
+    static const std::string timeout_help = "how long the module may take in all (default " +
                                             std::to_string(default_timeout_seconds) + ")";
     static const std::string topics_help = "your own topic numbers, comma-separated (at most " +
                                            std::to_string(ZQ_ANM_TOPIC_LIST_CAPACITY) + ")";
@@ -256,7 +258,7 @@ const std::vector<CommandRow>& command_table() {
          "parts --only names. It says how many entries it wrote and how many probes\n"
          "the longest name table walk takes. Files the index cannot hold are listed,\n"
          "and the exit status is then 1.\n",
-         {Option::output, Option::prefix, Option::only, Option::module},
+         {Option::output, Option::prefix, Option::only, Option::module, Option::timeout},
          {},
          {},
          index_from_course},
@@ -266,7 +268,7 @@ const std::vector<CommandRow>& command_table() {
          "Lists titles and files: KIND 1 animations, 2 topic pages, 3 example pages\n"
          "(DLLGetTitle), 4 chapter videos (DLLGetNextTPC, topic group " +
              std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP) + ").\n",
-         {Option::module, Option::index, Option::json},
+         {Option::module, Option::timeout, Option::index, Option::json},
          {{"KIND", 1, 1, store_title_kind}},
          {},
          browse_titles},
@@ -277,7 +279,7 @@ const std::vector<CommandRow>& command_table() {
              ") one hit at a time, as\n"
              "DLLGetNextTPC delivers them; with --topics 4,32,118 the search runs over\n"
              "your own topic numbers.\n",
-         {Option::module, Option::index, Option::topics, Option::json},
+         {Option::module, Option::timeout, Option::index, Option::topics, Option::json},
          {{"N", 0, 1, store_group}},
          OneOf{"N", "a topic group N", Option::topics, "your own topic numbers with --topics LIST"},
          browse_group},
@@ -288,7 +290,7 @@ const std::vector<CommandRow>& command_table() {
          "pages, INDEX 0 to " +
              last(ZQ_ANM_TOPIC_PAGE_COUNT) + "; KIND 3 example pages, INDEX 0 to " +
              last(ZQ_ANM_EXAMPLE_PAGE_COUNT) + ".\n",
-         {Option::module, Option::index, Option::json},
+         {Option::module, Option::timeout, Option::index, Option::json},
          {{"KIND", 1, 1, store_page_kind}, {"INDEX", 1, 1, store_page_index}},
          {},
          browse_pages},
@@ -299,7 +301,7 @@ const std::vector<CommandRow>& command_table() {
              ") through DLLGetANM: every step delivered, with\n"
              "the pass of the repeated section it belongs to. --summary shows the first\n"
              "pass only. An animation that never ends is stopped, with exit status 1.\n",
-         {Option::module, Option::index, Option::json, Option::summary},
+         {Option::module, Option::timeout, Option::index, Option::json, Option::summary},
          {{"INDEX", 1, 1, store_animation}},
          {},
          browse_play},
@@ -308,7 +310,7 @@ const std::vector<CommandRow>& command_table() {
          "help context numbers of title keys",
          "Shows the help context number of each title key, such as 4.1, 5.3a or 118a\n"
          "(DLLGetContextHelp).\n",
-         {Option::module, Option::index, Option::json},
+         {Option::module, Option::timeout, Option::index, Option::json},
          {{"KEY", 1, any, store_key}},
          {},
          browse_context},
@@ -318,7 +320,7 @@ const std::vector<CommandRow>& command_table() {
          "Loads INDEXFILE into the module (DLLInitANM) and shows the frame value of\n"
          "each frame name (DLLOpenFrame), with the name the module looks up for it.\n"
          "INDEXFILE - reads standard input.\n",
-         {Option::module, Option::json},
+         {Option::module, Option::timeout, Option::json},
          {{"INDEXFILE", 1, 1, store_file}, {"NAME", 1, any, store_frame_name}},
          {},
          browse_frame},
@@ -341,7 +343,7 @@ const std::vector<CommandRow>& command_table() {
              "--changes compares with the release as a diff: steps added, removed,\n"
              "moved, given another picture or delay, the background, the repeat count\n"
              "and renamed pictures; the release's places are drawn as a ghost.\n",
-         {Option::output, Option::module, Option::all, Option::changes},
+         {Option::output, Option::module, Option::timeout, Option::all, Option::changes},
          {{"N", 0, 1, store_animation}},
          OneOf{"N", "an animation N", Option::all, "--all for every animation"},
          preview_command},
@@ -351,12 +353,9 @@ const std::vector<CommandRow>& command_table() {
          "Asks the module file every question of the catalogue listing that this\n"
          "release was made from (built into the tool) and compares each answer as it\n"
          "comes: the titles, page runs, animation steps, topic group searches and help\n"
-         "numbers. Stops at the first difference and names it. The module runs in a\n"
-         "process of its own: if it crashes, or has not answered everything within\n"
-         "--timeout SECONDS (default " +
-             std::to_string(default_timeout_seconds) +
-             "), verify says which question it was\n"
-             "answering. Exit status 1 for a difference, a crash or a timeout.\n",
+         "numbers. Stops at the first difference and names it; a module that\n"
+         "crashes or hangs is named by the question it was answering. Exit status 1\n"
+         "for a difference, a crash or a timeout.\n",
          {Option::module, Option::timeout, Option::json},
          {},
          {},
@@ -366,7 +365,7 @@ const std::vector<CommandRow>& command_table() {
          "a short tour of the module",
          "A short tour: builds a sample index from the course, loads it into the\n"
          "module and asks a few questions of every kind.\n",
-         {Option::module},
+         {Option::module, Option::timeout},
          {},
          {},
          demo},
@@ -376,7 +375,7 @@ const std::vector<CommandRow>& command_table() {
          "Prints the version of the tool and that of the module file it loads, read\n"
          "from the module itself (its version resource on Windows, a version note\n"
          "in the library elsewhere).\n",
-         {Option::module, Option::json},
+         {Option::module, Option::timeout, Option::json},
          {},
          {},
          versions},
@@ -453,7 +452,12 @@ std::string general_help() {
            command_list("") +
            "\nOptions may stand before or after the command. \"zqcourse COMMAND --help\"\n"
            "tells more. The module file is zq_anm.dll beside the program on Windows,\n"
-           "libzq_anm.so.1 beside it or in ../lib elsewhere, unless --module names one.\n" +
+           "libzq_anm.so.1 beside it or in ../lib elsewhere, unless --module names one.\n"
+           "It runs in a process of its own: a module that crashes, or takes longer\n"
+           "than --timeout SECONDS (default " +
+           std::to_string(default_timeout_seconds) +
+           ") in all, is reported with the question it\n"
+           "was answering, and the exit status is 1.\n" +
            exit_status_help;
 }
 
@@ -491,6 +495,22 @@ std::string suggestion(const std::string& word, const std::vector<std::string>& 
         }
     }
     return best != nullptr ? "; did you mean \"" + *best + "\"?" : std::string();
+}
+
+// For an unknown option: a near miss among `names`, or for a lone letter
+// ("-V", "-j") the one long option that starts with it in either case, as
+// other tools spell their long options short.
+std::string option_suggestion(const std::string& word, const std::vector<std::string>& names) {
+    std::string near = suggestion(word, names);
+    if (word.size() != 2) return near;
+    const auto letter = static_cast<char>(std::tolower(static_cast<unsigned char>(word[1])));
+    const std::string* only = nullptr;
+    for (const std::string& name : names) {
+        if (name.size() <= 3 || name.rfind("--", 0) != 0 || name[2] != letter) continue;
+        if (only != nullptr) return near;
+        only = &name;
+    }
+    return only != nullptr ? "; did you mean \"" + *only + "\"?" : near;
 }
 
 // The words a command line may start with, and the subcommands of a group.
@@ -634,7 +654,7 @@ Parsed parse(const std::vector<std::string>& words, std::string& where) {
         if (row == nullptr) {
             std::vector<std::string> names = {"--help", "--version"};
             for (const OptionRow& candidate : option_table()) names.emplace_back(candidate.name);
-            throw UsageError("unknown option " + word + suggestion(word, names));
+            throw UsageError("unknown option " + word + option_suggestion(word, names));
         }
         for (const GivenOption& earlier : given) {
             if (earlier.row == row) {
@@ -729,9 +749,19 @@ int run_command_line(const std::vector<std::string>& words) {
             print(parsed.help);
             return exit_ok;
         }
-        const Outcome outcome = parsed.command->run(parsed.invocation);
-        return outcome.report ? emit(*outcome.report, parsed.invocation.json, outcome.status)
-                              : outcome.status;
+        const Invocation& invocation = parsed.invocation;
+        try {
+            const Outcome outcome = parsed.command->run(invocation);
+            return outcome.report ? emit(*outcome.report, invocation.json, outcome.status)
+                                  : outcome.status;
+        } catch (const ModuleFailure& failure) {
+            // Whatever the command was to write, it has not begun.
+            report_error(failure.what() +
+                         (invocation.output
+                              ? "; " + shown_output(*invocation.output) + " was not written"
+                              : std::string()));
+            return exit_problems;
+        }
     } catch (const UsageError& error) {
         const std::string named = where.empty() ? "" : " " + where;
         print_error("zqcourse" + named + ": " + error.what() + " (see \"zqcourse" + named +

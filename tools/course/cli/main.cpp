@@ -16,11 +16,16 @@
 #endif
 
 #include "tools/course/cli/command_line.h"
-#include "tools/course/commands/verify_protocol.h"
 #include "tools/course/core/output.h"
+#include "tools/course/io/module_protocol.h"
+#include "tools/course/io/module_server.h"
 
 namespace zq::course {
 namespace {
+
+// A run whose reader closed standard output ends as SIGPIPE ends it where
+// there is one: quietly, with the status a POSIX shell gives for it.
+constexpr int exit_reader_gone = 128 + 13;
 
 // The command's exit status, unless what it printed never got out.
 int run(const std::vector<std::string>& words) {
@@ -31,16 +36,19 @@ int run(const std::vector<std::string>& words) {
 #endif
     int status = exit_problems;
     try {
-        // The hidden first argument of verify's own child process.
-        status = words.size() == 2 && words[0] == verify_protocol::child_option
-                     ? verify_child(words[1])
+        // The hidden first argument of the process that runs the module.
+        status = !words.empty() && words[0] == module_protocol::child_option
+                     ? serve_module(words)
                      : run_command_line(words);
+    } catch (const StandardOutputClosed&) {
+        // Said nowhere: whoever closed the pipe wanted no more.
     } catch (const std::exception& error) {
         print_error(std::string("zqcourse: unexpected failure: ") + error.what() + "\n");
     } catch (...) {
         print_error("zqcourse: unexpected failure\n");
     }
     const std::string lost = close_standard_output();
+    if (standard_output_reader_gone()) return exit_reader_gone;
     if (!lost.empty()) {
         print_error("zqcourse: cannot write standard output: " + lost + "\n");
         return status == exit_ok ? exit_problems : status;

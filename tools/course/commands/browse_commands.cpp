@@ -40,9 +40,17 @@ CourseModule* ready_module(const Invocation& invocation, const std::string& inde
     return module;
 }
 
-// A run the tool had to cut off is a fault it found in the module.
-int status_of(host::Cutoff cut) {
-    return cut != host::Cutoff::none ? exit_problems : exit_ok;
+// A run the tool had to cut off is a fault it found in the module, and the
+// reason for the exit status goes to standard error, whatever standard
+// output shows. `asked` names the call, `unit` what the run delivered.
+int status_of(host::Cutoff cut, std::size_t count, const char* unit, const std::string& asked) {
+    if (cut == host::Cutoff::none) return exit_ok;
+    report_error(asked + ": " + host::describe(cut, count, unit));
+    return exit_problems;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
 }
 
 }  // namespace
@@ -56,9 +64,10 @@ Outcome browse_titles(const Invocation& invocation) {
         kind,
         videos ? "DLLGetNextTPC topic group " + std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP)
                : "DLLGetTitle kind " + std::to_string(kind),
-        videos ? search_listing(module->api(), ZQ_ANM_CHAPTER_VIDEO_GROUP)
-               : title_listing(module->api(), kind)};
-    return {report, status_of(report.titles.cut)};
+        videos ? module->search(ZQ_ANM_CHAPTER_VIDEO_GROUP) : module->titles(kind)};
+    const int status =
+        status_of(report.titles.cut, report.titles.entries.size(), "entries", report.asked);
+    return {report, status};
 }
 
 Outcome browse_group(const Invocation& invocation) {
@@ -68,9 +77,19 @@ Outcome browse_group(const Invocation& invocation) {
     report.group = invocation.group;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    report.hits = own_list ? search_listing(module->api(), *report.topics)
-                           : search_listing(module->api(), *report.group);
-    return {report, status_of(report.hits.cut)};
+    report.hits = own_list ? module->search(*report.topics) : module->search(*report.group);
+    std::string asked = "DLLGetNextTPC ";
+    if (own_list) {
+        asked += "over topics ";
+        for (std::size_t i = 0; i < report.topics->size(); ++i) {
+            if (i > 0) asked += ',';
+            asked += std::to_string((*report.topics)[i]);
+        }
+    } else {
+        asked += "topic group " + number(*report.group);
+    }
+    const int status = status_of(report.hits.cut, report.hits.entries.size(), "entries", asked);
+    return {report, status};
 }
 
 Outcome browse_pages(const Invocation& invocation) {
@@ -78,34 +97,35 @@ Outcome browse_pages(const Invocation& invocation) {
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    const PagesReport report{kind, index, page_listing(module->api(), kind, index)};
-    return {report, status_of(report.pages.cut)};
+    const PagesReport report{kind, index, module->pages(kind, index)};
+    const int status = status_of(report.pages.cut, report.pages.entries.size(), "entries",
+                                 "DLLGetANM kind " + number(kind) + " index " + number(index));
+    return {report, status};
 }
 
 Outcome browse_play(const Invocation& invocation) {
     const int index = invocation.table_index;
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    PlayReport report{index, {}, invocation.summary, play(module->api(), index)};
+    PlayReport report{index, {}, invocation.summary, module->play(index)};
     host::Cutoff title_cut = host::Cutoff::none;
-    if (const auto entry = one_title(module->api(), KIND_ANIMATION, index, title_cut)) {
+    if (const auto entry = module->title(KIND_ANIMATION, index, title_cut)) {
         report.title = entry->title;
     }
-    if (title_cut != host::Cutoff::none) {
-        report_error("the title of animation " + std::to_string(index) + " is longer than " +
-                     std::to_string(host::longest_text) + " bytes, more than any of the course");
-    }
-    const int status = std::max(status_of(report.playback.cut), status_of(title_cut));
+    const int status =
+        std::max(status_of(report.playback.cut, report.playback.steps.size(), "steps",
+                           "DLLGetANM kind 1 index " + number(index)),
+                 status_of(title_cut, 1, "entries", "DLLGetTitle kind 1 index " + number(index)));
     return {report, status};
 }
 
 Outcome browse_context(const Invocation& invocation) {
     ContextReport report;
-    for (const std::string& key : invocation.module_texts) report.keys.push_back({key, -1});
     CourseModule* module = ready_module(invocation, invocation.index.value_or(""));
     if (module == nullptr) return exit_problems;
-    for (ContextAnswer& key : report.keys) {
-        key.context = module->api().get_context_help(key.key.c_str());
+    const std::vector<int> contexts = module->context_help(invocation.module_texts);
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        report.keys.push_back({invocation.module_texts[i], contexts[i]});
     }
     return {report, exit_ok};
 }
@@ -117,9 +137,8 @@ Outcome browse_frame(const Invocation& invocation) {
     }
     CourseModule* module = ready_module(invocation, report.index_file);
     if (module == nullptr) return exit_problems;
-    for (FrameAnswer& frame : report.frames) {
-        frame.value = module->api().open_frame(frame.name.c_str());
-    }
+    const std::vector<int> values = module->open_frames(invocation.module_texts);
+    for (std::size_t i = 0; i < values.size(); ++i) report.frames[i].value = values[i];
     return {report, exit_ok};
 }
 

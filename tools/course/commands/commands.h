@@ -14,8 +14,8 @@
 
 namespace zq::course {
 
-// How long verify gives a module to answer every question, unless --timeout
-// says otherwise.
+// How long a command gives the module to answer all it asks, loading
+// included, unless --timeout says otherwise.
 inline constexpr int default_timeout_seconds = 60;
 
 // A command line the tool cannot act on; main prints it with a pointer to

@@ -36,7 +36,8 @@ CourseModule* load_module_or_report(const Invocation& invocation) {
     const std::optional<std::string> file = module_file_or_report(invocation);
     if (!file) return nullptr;
     std::string error;
-    CourseModule* module = CourseModule::load(*file, error);
+    CourseModule* module = CourseModule::load(
+        *file, std::chrono::seconds(invocation.timeout.value_or(default_timeout_seconds)), error);
     if (module == nullptr) {
         // A file the user named is theirs to mend: the loader said what is
         // wrong. Only the default one may want building.

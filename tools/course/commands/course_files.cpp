@@ -2,8 +2,6 @@
 
 #include <set>
 
-#include "tools/course/io/loaded_module.h"
-
 namespace zq::course {
 namespace {
 
@@ -28,8 +26,7 @@ std::string cut_off(host::Cutoff cut, std::size_t count, const char* unit,
 
 }  // namespace
 
-std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api,
-                                                  const CourseParts& parts) {
+std::vector<CourseFileGroup> collect_course_files(CourseModule& module, const CourseParts& parts) {
     std::vector<CourseFileGroup> groups;
     auto add = [&](const char* what, const std::string& asked, const Listing& listing) {
         CourseFileGroup group{
@@ -38,24 +35,24 @@ std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api
         for (const CatalogueEntry& entry : listing.entries) files.add(entry.file);
         groups.push_back(std::move(group));
     };
-    if (parts.pages) add("topic pages", "DLLGetTitle kind 2", title_listing(api, KIND_TOPIC_PAGE));
+    if (parts.pages) add("topic pages", "DLLGetTitle kind 2", module.titles(KIND_TOPIC_PAGE));
     if (parts.examples)
-        add("example pages", "DLLGetTitle kind 3", title_listing(api, KIND_EXAMPLE_PAGE));
+        add("example pages", "DLLGetTitle kind 3", module.titles(KIND_EXAMPLE_PAGE));
     if (parts.videos) {
         add("chapter videos",
             "DLLGetNextTPC topic group " + std::to_string(ZQ_ANM_CHAPTER_VIDEO_GROUP),
-            search_listing(api, ZQ_ANM_CHAPTER_VIDEO_GROUP));
+            module.search(ZQ_ANM_CHAPTER_VIDEO_GROUP));
     }
     if (!parts.backgrounds && !parts.pictures) return groups;
 
-    const Listing animation_list = title_listing(api, KIND_ANIMATION);
+    const Listing animation_list = module.titles(KIND_ANIMATION);
     if (parts.backgrounds) add("animation backgrounds", "DLLGetTitle kind 1", animation_list);
     if (!parts.pictures) return groups;
     CourseFileGroup pictures{"animation pictures", "DLLGetANM", {}, {}};
     UniqueFiles files(pictures.files);
     for (const CatalogueEntry& animation : animation_list.entries) {
         // One pass shows every picture: the repetitions only show them again.
-        const Playback playback = play(api, animation.index, true);
+        const Playback playback = module.play(animation.index, true);
         for (const PlayedStep& step : playback.steps) {
             if (step.step > 0) files.add(step.file);
         }

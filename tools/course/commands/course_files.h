@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/course/commands/commands.h"
-#include "tools/host/module_file.h"
+#include "tools/course/io/loaded_module.h"
 
 namespace zq::course {
 
@@ -21,8 +21,7 @@ struct CourseFileGroup {
 
 // The files of the parts chosen; the animations' (backgrounds and pictures)
 // need an initialised module.
-std::vector<CourseFileGroup> collect_course_files(const host::ModuleExports& api,
-                                                  const CourseParts& parts);
+std::vector<CourseFileGroup> collect_course_files(CourseModule& module, const CourseParts& parts);
 
 // The first group's cut-off, or empty when the module answered in full.
 std::string first_cut_off(const std::vector<CourseFileGroup>& groups);

@@ -14,7 +14,6 @@ Outcome demo(const Invocation& invocation) {
     CourseModule* module = load_module_or_report(invocation);
     if (module == nullptr) return exit_problems;
     std::string error;
-    const host::ModuleExports& api = module->api();
     DemoReport report;
     report.module_file = module->path();
 
@@ -24,7 +23,7 @@ Outcome demo(const Invocation& invocation) {
     // break's picture as "P\BREAK.CMP", which the module looks up as
     // "P\PAUSE.CMP".
     const std::vector<CourseFileGroup> groups =
-        collect_course_files(api, CourseParts{true, true, true, false, false});
+        collect_course_files(*module, CourseParts{true, true, true, false, false});
     report.failure = first_cut_off(groups);
     if (!report.failure.empty()) return {report, exit_problems};
     std::vector<std::string> queries;
@@ -58,29 +57,32 @@ Outcome demo(const Invocation& invocation) {
     };
     DemoTour& tour = report.tour.emplace();
     tour.group = 3;
-    tour.hits = search_listing(api, tour.group);
+    tour.hits = module->search(tour.group);
     cut_off(tour.hits.cut);
 
     tour.topic = 4;
     tour.first_page = 3;
-    tour.pages = page_listing(api, KIND_TOPIC_PAGE, tour.first_page);
+    tour.pages = module->pages(KIND_TOPIC_PAGE, tour.first_page);
     cut_off(tour.pages.cut);
 
     tour.animation = 14;
     host::Cutoff title_cut = host::Cutoff::none;
-    if (const auto entry = one_title(api, KIND_ANIMATION, tour.animation, title_cut)) {
+    if (const auto entry = module->title(KIND_ANIMATION, tour.animation, title_cut)) {
         tour.title = entry->title;
     }
     tour.title_cut = title_cut != host::Cutoff::none;
     cut_off(title_cut);
-    tour.playback = play(api, tour.animation);
+    tour.playback = module->play(tour.animation);
     cut_off(tour.playback.cut);
 
-    for (const char* key : {"4.1", "5.3a", "118a", "120"}) {
-        tour.keys.keys.push_back({key, api.get_context_help(key)});
-    }
-    for (const char* name : {"M\\CHAP07.AVI", "M\\Q3E033.CMP", "P\\BREAK.CMP", "M\\XYE1.CMP"}) {
-        tour.frames.frames.push_back({name, lookup_name(name), api.open_frame(name)});
+    const std::vector<std::string> keys{"4.1", "5.3a", "118a", "120"};
+    const std::vector<int> contexts = module->context_help(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) tour.keys.keys.push_back({keys[i], contexts[i]});
+    const std::vector<std::string> names{"M\\CHAP07.AVI", "M\\Q3E033.CMP", "P\\BREAK.CMP",
+                                         "M\\XYE1.CMP"};
+    const std::vector<int> values = module->open_frames(names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        tour.frames.frames.push_back({names[i], lookup_name(names[i]), values[i]});
     }
     if (status != exit_ok) report.failure = "the module's answers were cut off (see above)";
     return {report, status};

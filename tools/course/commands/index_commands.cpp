@@ -1,7 +1,5 @@
 // index build, check, dump and from-course.
-#include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "frameindex/reader/index_format.h"
 #include "frameindex/writer/index_writer.h"
@@ -22,6 +20,10 @@ namespace {
 // index's entries), low enough that a wrong file name cannot make the tool
 // read gigabytes.
 constexpr std::size_t largest_manifest = 16u << 20;
+
+// A screenful: enough to mend a manifest by, few enough that a wrong file
+// (a million bad lines) says so in a moment.
+constexpr std::size_t most_messages_shown = 100;
 
 const std::string& required_output(const Invocation& invocation,
                                    const std::vector<std::string>& inputs) {
@@ -90,29 +92,32 @@ Outcome index_build(const Invocation& invocation) {
     }
     const std::string_view text(reinterpret_cast<const char*>(contents.bytes.data()),
                                 contents.bytes.size());
-    const Manifest manifest = parse_manifest(text);
-
-    // Notes and problems together in line order, as an editor would visit them.
-    std::vector<std::pair<int, std::string>> lines;
-    for (const ManifestMessage& note : manifest.notes) {
-        lines.emplace_back(note.line, "note: " + note.text);
+    // Messages go out as they are found; past the first few, only counted.
+    std::size_t problems_shown = 0;
+    std::size_t notes_shown = 0;
+    const ManifestScan manifest = scan_manifest(
+        text,
+        [&](ManifestMessage::Kind kind, const ManifestMessage& message) {
+            const bool problem = kind == ManifestMessage::problem;
+            ++(problem ? problems_shown : notes_shown);
+            print_error(manifest_path + ":" + std::to_string(message.line) + ": " +
+                        (problem ? "" : "note: ") + message.text + "\n");
+        },
+        most_messages_shown);
+    std::string more;
+    if (manifest.problems > problems_shown) {
+        more = count_of(manifest.problems - problems_shown, "more problem", "more problems");
     }
-    for (const ManifestMessage& problem : manifest.problems) {
-        lines.emplace_back(problem.line, problem.text);
+    if (manifest.notes > notes_shown) {
+        more += (more.empty() ? "" : " and ") +
+                count_of(manifest.notes - notes_shown, "more note", "more notes");
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::string messages;
-    for (const auto& [line, message] : lines) {
-        messages += manifest_path + ":" + std::to_string(line) + ": " + message + "\n";
-    }
-    if (!manifest.problems.empty()) {
-        messages += "zqcourse: " + count_of(manifest.problems.size(), "problem", "problems") +
-                    " in " + manifest_path + "; " + shown_output(output) + " was not written\n";
-        print_error(messages);
+    if (!more.empty()) print_error(manifest_path + ": ... and " + more + "\n");
+    if (manifest.problems > 0) {
+        report_error(count_of(manifest.problems, "problem", "problems") + " in " + manifest_path +
+                     "; " + shown_output(output) + " was not written");
         return exit_problems;
     }
-    if (!messages.empty()) print_error(messages);
 
     std::vector<frameindex::IndexEntry> entries;
     std::vector<Placement> placements;
@@ -154,15 +159,20 @@ Outcome index_from_course(const Invocation& invocation) {
     // The animations exist only once the module is initialised; an empty
     // index serves, since this run only reads the catalogue.
     const bool animations = module->initialise("", error) == 1;
+    if (!error.empty()) {
+        // The tool's own failure, not the module's: no index at all is
+        // better than one short of every animation picture.
+        report_error("cannot give the module an empty index: " + error + "; " +
+                     shown_output(output) + " was not written");
+        return exit_problems;
+    }
     if (!animations) {
-        notes.push_back("DLLInitANM refused an empty index" +
-                        (error.empty() ? std::string() : " (" + error + ")") +
-                        ", so the animation files are missing");
+        notes.push_back("DLLInitANM refused an empty index, so the animation files are missing");
     }
     CourseParts parts = invocation.only.value_or(CourseParts{});
     parts.backgrounds = parts.backgrounds && animations;
     parts.pictures = parts.pictures && animations;
-    const std::vector<CourseFileGroup> groups = collect_course_files(module->api(), parts);
+    const std::vector<CourseFileGroup> groups = collect_course_files(*module, parts);
     const std::string cut = first_cut_off(groups);
     if (!cut.empty()) {
         // An index from answers the tool did not read in full would serve

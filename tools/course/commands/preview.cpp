@@ -30,10 +30,9 @@ std::string number(int value) {
 
 // What the module answers about animation `index`; false when it has none.
 // `cut_off` says where the tool stopped reading, if it had to.
-bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& preview,
-                std::string& cut_off) {
+bool ask_module(CourseModule& module, int index, AnimationPreview& preview, std::string& cut_off) {
     host::Cutoff title_cut = host::Cutoff::none;
-    const auto entry = one_title(api, KIND_ANIMATION, index, title_cut);
+    const auto entry = module.title(KIND_ANIMATION, index, title_cut);
     if (!entry) return false;
     const std::string asked = "animation " + number(index) + ": ";
     if (title_cut != host::Cutoff::none) {
@@ -41,7 +40,7 @@ bool ask_module(const host::ModuleExports& api, int index, AnimationPreview& pre
     }
     preview.index = index;
     preview.title = entry->title;
-    const Playback playback = play(api, index);
+    const Playback playback = module.play(index);
     if (playback.cut != host::Cutoff::none && cut_off.empty()) {
         cut_off = asked + "DLLGetANM kind 1: " +
                   host::describe(playback.cut, playback.steps.size(), "steps");
@@ -113,7 +112,7 @@ Outcome preview_command(const Invocation& invocation) {
             break;
         }
         AnimationPreview preview;
-        if (!ask_module(module->api(), i, preview, cut_off)) break;
+        if (!ask_module(*module, i, preview, cut_off)) break;
         animations.push_back(std::move(preview));
     }
     if (animations.empty()) {
@@ -137,7 +136,7 @@ Outcome preview_command(const Invocation& invocation) {
         AnimationPreview other;
         std::string other_cut;
         if (i == index) continue;
-        if (!ask_module(module->api(), i, other, other_cut) || !other_cut.empty()) break;
+        if (!ask_module(*module, i, other, other_cut) || !other_cut.empty()) break;
         course.push_back(std::move(other.steps));
     }
     int problem_count = 0;

@@ -1,6 +1,7 @@
 #include "tools/course/core/manifest.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <type_traits>
 
 #include "frameindex/reader/index_format.h"
 #include "tools/course/core/entry_rules.h"
@@ -31,7 +32,8 @@ int digit_value(char c, int base) {
 
 class Checker {
 public:
-    explicit Checker(Manifest& manifest) : manifest_(manifest) {}
+    Checker(ManifestScan& scan, const ManifestListener& listener, std::size_t wanted)
+        : scan_(scan), listener_(listener), wanted_(wanted) {}
 
     void line(int number, std::string_view text) {
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -55,58 +57,61 @@ public:
             problem(number, "no frame value after the tab: write a decimal or 0x hex number");
             usable = false;
         } else if (!parse_frame_value(value_text, entry.value)) {
-            problem(number, "frame value \"" + printable(value_text) +
-                                "\" is not a 32-bit decimal or 0x hex number");
+            problem(number, [&] {
+                return "frame value \"" + printable(value_text) +
+                       "\" is not a 32-bit decimal or 0x hex number";
+            });
             usable = false;
         }
         if (usable && entry.value == -1) {
-            note(number, quoted_name(entry.name) +
-                             " gets the frame value -1, which the player cannot tell from "
-                             "\"not found\"");
+            note(number, [&] {
+                return quoted_name(entry.name) +
+                       " gets the frame value -1, which the player cannot tell from "
+                       "\"not found\"";
+            });
         }
-        manifest_.entries.push_back(std::move(entry));
-        usable_.push_back(usable);
-    }
-
-    void whole_index() {
-        EntryList list;
-        std::vector<int> line_of_entry;
-        for (std::size_t i = 0; i < manifest_.entries.size(); ++i) {
-            ManifestEntry& entry = manifest_.entries[i];
-            if (static_cast<int>(i) == frameindex::max_entries) {
-                problem(entry.line,
-                        "entry " + std::to_string(i + 1) + " is over the index's limit of " +
-                            std::to_string(frameindex::max_entries) +
-                            " entries (and so is every later one): split the frames or drop some");
-            }
-            if (!usable_[i]) continue;
-            const int earlier = list.earlier(entry.name);
-            if (earlier >= 0) {
-                problem(entry.line,
-                        quoted_name(entry.name) + " already stands on line " +
-                            std::to_string(line_of_entry[static_cast<std::size_t>(earlier)]) +
-                            ", and the module only ever returns the first: remove one");
-                continue;
-            }
-            if (!list.has_room()) continue;
-            const int start_slot = list.start_slot(entry.name);
-            entry.placement = list.add(entry.name);
-            line_of_entry.push_back(entry.line);
-            if (!entry.placement.placed()) {
-                problem(entry.line,
-                        quoted_name(entry.name) + " finds no free slot within " +
-                            std::to_string(frameindex::max_probes) +
-                            " probes of the name table (from slot " + std::to_string(start_slot) +
-                            "), so no lookup reaches it: rename it, move it earlier or drop "
-                            "other frames");
-            }
-        }
-        std::stable_sort(
-            manifest_.problems.begin(), manifest_.problems.end(),
-            [](const ManifestMessage& a, const ManifestMessage& b) { return a.line < b.line; });
+        in_index(entry, usable);
+        // Past the limit an entry can only be refused: none is kept, so
+        // that a manifest of any length takes the same memory.
+        if (frame_lines_++ < frameindex::max_entries) scan_.entries.push_back(std::move(entry));
     }
 
 private:
+    // What the entry meets in the index among the entries before it: the
+    // entry limit, an earlier entry of the same name, the name table.
+    void in_index(ManifestEntry& entry, bool usable) {
+        if (frame_lines_ == frameindex::max_entries) {
+            problem(entry.line, [&] {
+                return "entry " + std::to_string(frame_lines_ + 1) +
+                       " is over the index's limit of " + std::to_string(frameindex::max_entries) +
+                       " entries (and so is every later one): split the frames or drop some";
+            });
+        }
+        if (!usable) return;
+        const int earlier = list_.earlier(entry.name);
+        if (earlier >= 0) {
+            problem(entry.line, [&] {
+                return quoted_name(entry.name) + " already stands on line " +
+                       std::to_string(line_of_entry_[static_cast<std::size_t>(earlier)]) +
+                       ", and the module only ever returns the first: remove one";
+            });
+            return;
+        }
+        if (!list_.has_room()) return;
+        const int start_slot = list_.start_slot(entry.name);
+        entry.placement = list_.add(entry.name);
+        line_of_entry_.push_back(entry.line);
+        if (!entry.placement.placed()) {
+            problem(entry.line, [&] {
+                return quoted_name(entry.name) + " finds no free slot within " +
+                       std::to_string(frameindex::max_probes) +
+                       " probes of the name table (from slot " + std::to_string(start_slot) +
+                       "), so no lookup reaches it: rename it, move it earlier or drop "
+                       "other frames";
+            });
+        }
+    }
+
     // Converts and checks one name; false when it cannot go into an index.
     bool name(int number, std::string_view utf8, std::string& latin1) {
         Windows1252Conversion converted = utf8_to_windows1252(utf8);
@@ -116,7 +121,7 @@ private:
             const char* remedy = converted.error == TextError::invalid_utf8
                                      ? "; save the manifest as UTF-8"
                                      : "; replace the character with one of Windows-1252";
-            problem(number, "in the name: " + describe(converted) + remedy);
+            problem(number, [&] { return "in the name: " + describe(converted) + remedy; });
             return false;
         }
         latin1 = std::move(converted.text);
@@ -126,10 +131,11 @@ private:
         }
         if (!latin1.empty() && (is_blank(latin1.front()) || is_blank(latin1.back()))) {
             // The player never asks for a name with spaces around it.
-            problem(number, quoted_name(latin1) + " " +
-                                (is_blank(latin1.front()) ? "begins" : "ends") +
-                                " with a space, which no query holds: store it as " +
-                                quoted_name(std::string(trim(latin1))));
+            problem(number, [&] {
+                return quoted_name(latin1) + " " + (is_blank(latin1.front()) ? "begins" : "ends") +
+                       " with a space, which no query holds: store it as " +
+                       quoted_name(std::string(trim(latin1)));
+            });
             return false;
         }
         if (latin1.find('\0') != std::string::npos) {
@@ -144,37 +150,65 @@ private:
                 problem(number, "the name before the tab is empty");
                 break;
             case NameRule::too_long:
-                problem(number, quoted_name(latin1) + " is " + std::to_string(latin1.size()) +
-                                    " bytes long; the index holds names of at most " +
-                                    std::to_string(frameindex::max_name_length) + ": shorten it");
+                problem(number, [&] {
+                    return quoted_name(latin1) + " is " + std::to_string(latin1.size()) +
+                           " bytes long; the index holds names of at most " +
+                           std::to_string(frameindex::max_name_length) + ": shorten it";
+                });
                 break;
             case NameRule::scramble_key:
-                problem(number, quoted_name(latin1) + " holds the byte 0x9D (U+009D) at byte " +
-                                    std::to_string(verdict.key_at) +
-                                    ", the index's scramble key, where the module would cut the "
-                                    "name short: remove it");
+                problem(number, [&] {
+                    return quoted_name(latin1) + " holds the byte 0x9D (U+009D) at byte " +
+                           std::to_string(verdict.key_at) +
+                           ", the index's scramble key, where the module would cut the "
+                           "name short: remove it";
+                });
                 break;
             case NameRule::unreachable: {
                 const auto instead = lookup_name(latin1);
-                problem(number, "no query can ever find " + quoted_name(latin1) + ": " +
-                                    describe(verdict.reachability) +
-                                    (instead ? "; store it as " + quoted_name(*instead) +
-                                                   ", the name looked up for the query " +
-                                                   quoted_name(latin1)
-                                             : std::string()));
+                problem(number, [&] {
+                    return "no query can ever find " + quoted_name(latin1) + ": " +
+                           describe(verdict.reachability) +
+                           (instead
+                                ? "; store it as " + quoted_name(*instead) +
+                                      ", the name looked up for the query " + quoted_name(latin1)
+                                : std::string());
+                });
                 break;
             }
         }
         return verdict.rule == NameRule::fits;
     }
 
-    void problem(int line, std::string text) {
-        manifest_.problems.push_back({line, std::move(text)});
+    // `text` is the message, or what makes it: messages past the wanted
+    // ones are only counted, and a million of them costs no text.
+    template <typename Text>
+    void problem(int line, const Text& text) {
+        message(ManifestMessage::problem, line, text);
     }
-    void note(int line, std::string text) { manifest_.notes.push_back({line, std::move(text)}); }
+    template <typename Text>
+    void note(int line, const Text& text) {
+        message(ManifestMessage::note, line, text);
+    }
+    template <typename Text>
+    void message(ManifestMessage::Kind kind, int line, const Text& text) {
+        ++(kind == ManifestMessage::problem ? scan_.problems : scan_.notes);
+        if (passed_on_ == wanted_) return;
+        ++passed_on_;
+        if constexpr (std::is_invocable_v<Text>) {
+            listener_(kind, {line, text()});
+        } else {
+            listener_(kind, {line, std::string(text)});
+        }
+    }
 
-    Manifest& manifest_;
-    std::vector<bool> usable_;
+    ManifestScan& scan_;
+    const ManifestListener& listener_;
+    std::size_t wanted_;
+    std::size_t passed_on_ = 0;
+    EntryList list_;
+    std::vector<int> line_of_entry_;  // of each entry in list_
+    int frame_lines_ = 0;
 };
 
 }  // namespace
@@ -227,15 +261,18 @@ bool looks_like_utf16(std::string_view text) {
 
 }  // namespace
 
-Manifest parse_manifest(std::string_view text) {
-    Manifest manifest;
+ManifestScan scan_manifest(std::string_view text, const ManifestListener& listener,
+                           std::size_t wanted) {
+    ManifestScan scan;
     if (looks_like_utf16(text)) {
-        manifest.problems.push_back({1, "the file is UTF-16; save it as UTF-8"});
-        return manifest;
+        ++scan.problems;
+        if (wanted > 0)
+            listener(ManifestMessage::problem, {1, "the file is UTF-16; save it as UTF-8"});
+        return scan;
     }
     // Editors on Windows often begin UTF-8 files with a byte order mark.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    Checker checker(manifest);
+    Checker checker(scan, listener, wanted);
     int number = 1;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -244,7 +281,20 @@ Manifest parse_manifest(std::string_view text) {
         text.remove_prefix(end + 1);
         ++number;
     }
-    checker.whole_index();
+    return scan;
+}
+
+Manifest parse_manifest(std::string_view text) {
+    Manifest manifest;
+    manifest.entries =
+        scan_manifest(
+            text,
+            [&manifest](ManifestMessage::Kind kind, ManifestMessage message) {
+                (kind == ManifestMessage::problem ? manifest.problems : manifest.notes)
+                    .push_back(std::move(message));
+            },
+            SIZE_MAX)
+            .entries;
     return manifest;
 }
 

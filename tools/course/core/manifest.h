@@ -3,7 +3,9 @@
 #ifndef ZQ_ANM_TOOLS_COURSE_CORE_MANIFEST_H
 #define ZQ_ANM_TOOLS_COURSE_CORE_MANIFEST_H
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,21 +22,39 @@ struct ManifestEntry {
 };
 
 struct ManifestMessage {
+    enum Kind { problem, note };  // a problem: the index must not be written
     int line = 0;
     std::string text;  // one line of English (UTF-8), without file name and line
 };
 
-struct Manifest {
-    std::vector<ManifestEntry> entries;     // the lines that hold a frame, in order
-    std::vector<ManifestMessage> problems;  // any problem: the index must not be written
-    std::vector<ManifestMessage> notes;     // worth knowing; the index may be written
+// Takes each message as it is found: in line order, a line's own problems
+// before those it has with earlier lines.
+using ManifestListener = std::function<void(ManifestMessage::Kind, ManifestMessage)>;
+
+struct ManifestScan {
+    // The lines that hold a frame, in order, up to the index's entry limit:
+    // any further line is refused (a problem), so none is kept.
+    std::vector<ManifestEntry> entries;
+    std::size_t problems = 0;
+    std::size_t notes = 0;  // worth knowing; the index may be written
 };
 
 // Reads a whole manifest and checks every frame the way the module will see
 // it: name length, the scramble key byte, duplicates, the entry limit, names
 // no query can reach after the module's rewriting, and names the name table
-// cannot place within its probe bound. Problems come in line order. Any bytes
-// are accepted as input; nothing here touches a file.
+// cannot place within its probe bound. The first `wanted` problems and notes
+// go to `listener` as they are found, the rest are only counted; what is
+// kept is bounded by the entry limit, so memory stays bounded whatever the
+// input. Any bytes are accepted as input; nothing here touches a file.
+ManifestScan scan_manifest(std::string_view text, const ManifestListener& listener,
+                           std::size_t wanted);
+
+// The same, with every message kept: for manifests known to be small.
+struct Manifest {
+    std::vector<ManifestEntry> entries;
+    std::vector<ManifestMessage> problems;
+    std::vector<ManifestMessage> notes;
+};
 Manifest parse_manifest(std::string_view text);
 
 // A frame value as the manifest writes it: decimal or 0x hex, with an

@@ -20,6 +20,27 @@ namespace {
 // The first error writing standard output, kept for the end of the run.
 int stdout_error = 0;
 bool stdout_failure_reported = false;
+bool stdout_reader_gone = false;
+
+// Windows fails a write to a pipe whose reader closed it with ERROR_NO_DATA
+// ("the pipe is being closed"), Wine with ERROR_PIPE_NOT_CONNECTED; the C
+// runtime reports either as EINVAL.
+bool reader_closed_the_pipe() {
+#ifdef _WIN32
+    const DWORD code = GetLastError();
+    return code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED || code == ERROR_BROKEN_PIPE;
+#else
+    return false;
+#endif
+}
+
+// Keeps the first error writing standard output; a reader gone ends the
+// run (throw_if_reader_gone).
+void standard_output_failed() {
+    const int error = errno != 0 ? errno : EIO;
+    throw_if_reader_gone();
+    if (stdout_error == 0) stdout_error = error;
+}
 
 // ISO-8859-15's bytes that differ from ISO-8859-1, with their characters.
 struct Latin9Difference {
@@ -105,14 +126,13 @@ bool write_console(DWORD which, std::string_view utf8) {
 
 void emit(std::FILE* stream, std::string_view utf8, bool force_utf8) {
 #ifdef _WIN32
-    std::fflush(stream);
+    if (std::fflush(stream) != 0 && stream == stdout) standard_output_failed();
     if (write_console(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, utf8)) return;
 #endif
     const std::string bytes =
         force_utf8 ? std::string(utf8) : encode_for(utf8, terminal_encoding());
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout &&
-        stdout_error == 0) {
-        stdout_error = errno != 0 ? errno : EIO;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() && stream == stdout) {
+        standard_output_failed();
     }
 }
 
@@ -228,13 +248,27 @@ void standard_output_failure_reported() {
     stdout_failure_reported = true;
 }
 
+void throw_if_reader_gone() {
+    if (!stdout_reader_gone && !reader_closed_the_pipe()) return;
+    stdout_reader_gone = true;
+    throw StandardOutputClosed{};
+}
+
+bool standard_output_reader_gone() {
+    return stdout_reader_gone;
+}
+
 std::string close_standard_output() {
     errno = 0;
-    if (std::fflush(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
+    if (std::fflush(stdout) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        if (reader_closed_the_pipe()) stdout_reader_gone = true;
+        if (stdout_error == 0) stdout_error = error;
+    }
     if (std::ferror(stdout) != 0 && stdout_error == 0) stdout_error = EIO;
     errno = 0;
     if (std::fclose(stdout) != 0 && stdout_error == 0) stdout_error = errno != 0 ? errno : EIO;
-    if (stdout_failure_reported) return {};
+    if (stdout_failure_reported || stdout_reader_gone) return {};
     return stdout_error == 0 ? std::string() : std::generic_category().message(stdout_error);
 }
 

@@ -44,9 +44,23 @@ void report_error(const std::string& message);
 // For machine-readable output, which is UTF-8 whatever the locale says.
 void print_utf8(std::string_view utf8);
 
+// Thrown by the printing functions (and by write_output for "-o -") when
+// the reader of standard output has closed the pipe: on Windows, where no
+// SIGPIPE ends the tool as it does elsewhere. main then ends the run
+// quietly, as SIGPIPE would; the command's files are cleaned up on the way.
+struct StandardOutputClosed {};
+
+// For a write to standard output that failed: throws StandardOutputClosed
+// when the reason was a reader that closed the pipe.
+void throw_if_reader_gone();
+
+// Whether standard output lost its reader during the run (see above).
+bool standard_output_reader_gone();
+
 // Flushes and closes standard output at the end of a run. Empty when all
 // that was printed got out, else why not ("No space left on device").
-// Empty too once a command has reported the failure itself.
+// Empty too once a command has reported the failure itself, and when the
+// reader went away.
 std::string close_standard_output();
 
 // A command that wrote standard output itself and reported its failure:

@@ -108,6 +108,7 @@ struct VerifyReport {
     std::string release;      // the version whose listing was compared
     std::size_t answers = 0;  // lines of the listing compared
     std::string difference;   // empty when every answer agrees (UTF-8)
+    std::string failure;      // why the module could not answer them all: a crash, a hang (UTF-8)
 };
 
 // "zqcourse demo": the sample index built from the course and loaded, then

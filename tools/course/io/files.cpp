@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <random>
@@ -20,6 +21,7 @@
 #endif
 
 #include "tools/course/core/output.h"
+#include "tools/host/module_file.h"
 
 namespace zq::course {
 namespace fs = std::filesystem;
@@ -433,6 +435,13 @@ std::string refuse_output(const std::string& output, const std::vector<std::stri
             return output + " is " + input + " itself: writing would destroy it; name another file";
         }
     }
+    // The shell's ">" refuses it too ("Text file busy").
+    std::error_code error;
+    const fs::path program = host::program_file();
+    if (!program.empty() && fs::equivalent(program, path_from_utf8(output), error) && !error) {
+        return output + " is this program's own file: writing would replace the running tool; " +
+               "name another file";
+    }
     return {};
 }
 
@@ -443,9 +452,10 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
             (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) &&
             std::fflush(stdout) == 0;
         if (good) return {};
+        const std::string error = system_message(errno != 0 ? errno : EIO);
+        throw_if_reader_gone();
         // The caller reports it; the end of the run must not say it again
         // in other words.
-        const std::string error = system_message(errno != 0 ? errno : EIO);
         standard_output_failure_reported();
         return error;
     }
@@ -503,19 +513,42 @@ std::string write_output(const std::string& output, std::span<const unsigned cha
     return {};
 }
 
-TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned char> bytes) {
+namespace {
+
+// The folder for temporary files, or empty with `error` saying why there is
+// none. Elsewhere than on Windows: the first of the variables the standard
+// library reads that is set and not empty (an empty TMPDIR counts as unset,
+// as mktemp, glibc and Python take it), else /tmp.
+fs::path temporary_folder(std::string& error) {
     std::error_code code;
-    const fs::path folder = fs::temp_directory_path(code);
-    if (code) {
 #ifdef _WIN32
-        const char* variable = "TMP";
+    const fs::path folder = fs::temp_directory_path(code);
+    if (code) error = "no temporary folder: " + code.message() + " (TMP names the folder to use)";
+    return code ? fs::path() : folder;
 #else
-        const char* variable = "TMPDIR";
-#endif
-        error_ = "no temporary folder: " + code.message() + " (" + variable +
-                 " names the folder to use)";
-        return;
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        const fs::path folder(value);
+        if (fs::is_directory(folder, code)) return folder;
+        error = std::string("no temporary folder: ") + variable + " names " +
+                decode_from(value, terminal_encoding()) +
+                (code ? ": " + code.message() : std::string(", which is not a folder"));
+        return {};
     }
+    const fs::path folder("/tmp");
+    if (fs::is_directory(folder, code)) return folder;
+    error = "no temporary folder: /tmp: " + (code ? code.message() : std::string("not a folder")) +
+            " (TMPDIR names the folder to use)";
+    return {};
+#endif
+}
+
+}  // namespace
+
+TemporaryFile::TemporaryFile(const std::string& stem, std::span<const unsigned char> bytes) {
+    const fs::path folder = temporary_folder(error_);
+    if (folder.empty()) return;
     path_ = folder / path_from_utf8(stem + "-" + unique_suffix() + ".idx");
     removed_on_interrupt_.emplace(path_);
     std::FILE* file = create_exclusively(path_, 0600);
@@ -548,6 +581,25 @@ void TemporaryFile::remove() {
 std::string TemporaryFile::native_path() const {
     const auto text = module_path_text(path_);
     return text ? *text : std::string();
+}
+
+std::string not_a_regular_file(const fs::path& path) {
+    std::error_code code;
+    const fs::file_status status = fs::status(path, code);
+    if (code || !fs::exists(status) || fs::is_regular_file(status)) return {};
+    switch (status.type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a FIFO";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "a device";
+        default:
+            return "something other than a file";
+    }
 }
 
 std::optional<std::string> module_path_text(const fs::path& path) {

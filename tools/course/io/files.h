@@ -72,6 +72,12 @@ private:
     std::optional<RemovedOnInterrupt> removed_on_interrupt_;
 };
 
+// What stands at `path` when it is there and is no regular file ("a FIFO",
+// which a loader would wait on for ever, "a folder", "a device"), else
+// empty: a missing file is left to whoever opens it, who says so in their
+// own words.
+std::string not_a_regular_file(const std::filesystem::path& path);
+
 // A UTF-8 path as the module's fopen takes it: the same bytes elsewhere, the
 // ANSI code page on Windows. Nothing when Windows cannot spell it that way.
 std::optional<std::string> module_path_text(const std::filesystem::path& path);

@@ -164,12 +164,13 @@ std::string json(const VersionReport& report) {
 }
 
 std::string json(const VerifyReport& report) {
-    const auto& [module_file, release, answers, difference] = report;
+    const auto& [module_file, release, answers, difference, failure] = report;
     return document("verify", {{"module_file", module_file},
                                {"release", release},
                                {"lines", answers},
-                               {"agrees", difference.empty()},
-                               {"difference", difference.empty() ? Json() : Json(difference)}});
+                               {"agrees", difference.empty() && failure.empty()},
+                               {"difference", difference.empty() ? Json() : Json(difference)},
+                               {"failure", failure.empty() ? Json() : Json(failure)}});
 }
 
 }  // namespace zq::course

@@ -222,7 +222,8 @@ Printed text(const VersionReport& report) {
 }
 
 Printed text(const VerifyReport& report) {
-    const auto& [module_file, release, answers, difference] = report;
+    const auto& [module_file, release, answers, difference, failure] = report;
+    if (!failure.empty()) return {{}, "zqcourse: " + failure + "\n"};
     if (!difference.empty()) {
         return {{},
                 difference + "zqcourse: " + module_file +

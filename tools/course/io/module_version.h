@@ -1,8 +1,7 @@
-// zqcourse --version: the tool's version, and the version and file of the
-// course module it loads, read from the loaded module itself (the module has
-// no export that tells).
-#ifndef ZQ_ANM_TOOLS_COURSE_COMMANDS_VERSION_H
-#define ZQ_ANM_TOOLS_COURSE_COMMANDS_VERSION_H
+// The version and file of a loaded course module, read from the module
+// itself (it has no export that tells), for "zqcourse --version".
+#ifndef ZQ_ANM_TOOLS_COURSE_IO_MODULE_VERSION_H
+#define ZQ_ANM_TOOLS_COURSE_IO_MODULE_VERSION_H
 
 #include <string>
 
