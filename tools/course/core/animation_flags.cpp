@@ -318,8 +318,10 @@ void picture_order(const std::vector<PreviewStep>& steps, const Storyboard& boar
         shown.push_back(static_cast<int>(i));
     }
     enum class Way { either, forward, backward };
-    for (const auto& [spot, shown] : turns) {
-        if (turning.count(spot) == 0) continue;
+    for (const auto& turn : turns) {
+        // Not a structured binding: clang 14 cannot capture one in the lambdas below.
+        const auto& shown = turn.second;
+        if (turning.count(turn.first) == 0) continue;
         std::vector<std::string> order;
         for (const int s : shown)
             if (std::find(order.begin(), order.end(), steps[at(s)].file) == order.end())
@@ -500,7 +502,9 @@ void phases(const std::vector<PreviewStep>& steps, const Storyboard& board, cons
         // Each part's steps in the phase, its hold left out.
         std::map<int, std::vector<int>> of_part;
         for (int s = phase.first; s <= moving_last; ++s) of_part[parts.of(s)].push_back(s);
-        for (const auto& [part, own] : of_part) {
+        for (const auto& entry : of_part) {
+            // Not a structured binding: clang 14 cannot capture one in the lambdas below.
+            const auto& own = entry.second;
             // Runs of one delay: [start, end) into `own`.
             std::vector<std::pair<std::size_t, std::size_t>> runs;
             for (std::size_t k = 0; k < own.size(); ++k) {
